@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/rounding.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace modPaintPellumara {
+
+// The channel level of a style at the relative position (u, v). Each formula
+// runs in double precision on the single-precision u and v and is rounded
+// straight to an integer, halves to even. Styles other than 1 to 7 are off.
+inline std::int16_t styleLevelAt(std::int16_t style, float u, float v)
+{
+    const double du = u;
+    const double dv = v;
+    double level = 0.0;
+    switch (style) {
+    case 2:
+        level = 255.0;
+        break;
+    case 3:
+        level = 255.0 * du;
+        break;
+    case 4:
+        level = 255.0 * dv;
+        break;
+    case 5:
+        level = 255.0 * std::fabs(du - dv);
+        break;
+    case 6:
+        level = du * dv * 255.0;
+        break;
+    case 7:
+        level = 255.0 * (du + dv);
+        break;
+    default:
+        break;
+    }
+    return static_cast<std::int16_t>(core::roundHalfEven(level));
+}
+
+// Levels above 255 count as full strength.
+inline std::uint32_t packColour(std::int16_t red, std::int16_t green, std::int16_t blue)
+{
+    auto clamp = [](std::int16_t level) {
+        return static_cast<std::uint32_t>(level > 255 ? 255 : level);
+    };
+    return clamp(red) + 256u * clamp(green) + 65536u * clamp(blue);
+}
+
+// The relative position of column or row n (counted from 1) on an axis of
+// the given length: divided in double precision, kept in single precision.
+inline float relativePosition(std::int32_t n, std::int32_t length)
+{
+    return static_cast<float>(static_cast<double>(n) / static_cast<double>(length));
+}
+
+} // namespace modPaintPellumara

@@ -1,0 +1,33 @@
+#include "platform/dialogframe.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <qdrawutil.h>
+
+DialogFrameWindow::DialogFrameWindow(QSize clientSize, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_client(new QWidget(this))
+{
+    m_client->setGeometry(QRect(QPoint(frameWidth, frameWidth), clientSize));
+    setFixedSize(clientSize + QSize(2 * frameWidth, 2 * frameWidth));
+}
+
+void DialogFrameWindow::centreOnScreen()
+{
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (s == nullptr)
+        return;
+    const QRect available = s->geometry();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+void DialogFrameWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Outer light and dark edges, then a face-coloured band, as a raised
+    // dialog frame looks.
+    qDrawWinPanel(&painter, rect(), palette(), false);
+    painter.setPen(palette().color(QPalette::Button));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+}

@@ -1,0 +1,111 @@
+#include "platform/picturebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
+
+PictureBox::PictureBox(QWidget* parent, Border border)
+    : QWidget(parent)
+    , m_border(border)
+    , m_backColor(palette().color(QPalette::Button))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    fitImageToDrawingArea();
+}
+
+QRect PictureBox::drawingArea() const
+{
+    const int b = borderWidth();
+    return rect().adjusted(b, b, -b, -b);
+}
+
+void PictureBox::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+}
+
+float PictureBox::scaleWidth() const
+{
+    return static_cast<float>(image().width());
+}
+
+float PictureBox::scaleHeight() const
+{
+    return static_cast<float>(image().height());
+}
+
+QImage* PictureBox::backingImage()
+{
+    fitImageToDrawingArea();
+    return &m_image;
+}
+
+const QImage& PictureBox::image() const
+{
+    fitImageToDrawingArea();
+    return m_image;
+}
+
+void PictureBox::clear()
+{
+    fitImageToDrawingArea();
+    m_image.fill(m_backColor.rgb());
+    update();
+}
+
+void PictureBox::setPoint(int x, int y, std::uint32_t colour)
+{
+    fitImageToDrawingArea();
+    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+        return;
+    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgbFromColour(colour);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_border == Border::FixedSingle)
+        qDrawWinPanel(&painter, rect(), palette(), true);
+    if (!image().isNull())
+        painter.drawImage(drawingArea().topLeft(), m_image);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    fitImageToDrawingArea();
+}
+
+// The image follows the drawing area's size; what was drawn stays where it
+// fits and new parts show the back colour.
+void PictureBox::fitImageToDrawingArea() const
+{
+    const QSize size = drawingArea().size().expandedTo(QSize(0, 0));
+    if (m_image.size() == size)
+        return;
+    QImage resized(size, QImage::Format_RGB32);
+    if (resized.isNull() && !size.isEmpty()) {
+        // Out of memory: keep an empty surface, which the painter refuses.
+        m_image = QImage();
+        return;
+    }
+    resized.fill(m_backColor.rgb());
+    if (!m_image.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(resized);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    emit mousePressed(event->button(), event->buttons(), event->position().toPoint());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseReleased(event->button(), event->buttons(), event->position().toPoint());
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/drawingsurface.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+// A picture box: a widget whose drawing area keeps a persistent image, so
+// that what is drawn survives being covered and uncovered. It is the drawing
+// surface the painter paints. The optional border is the classic fixed single
+// frame, drawn sunken and two pixels wide around the drawing area.
+class PictureBox : public QWidget, public DrawingSurface
+{
+    Q_OBJECT
+
+public:
+    enum class Border { None, FixedSingle };
+
+    explicit PictureBox(QWidget* parent = nullptr, Border border = Border::FixedSingle);
+
+    Border border() const { return m_border; }
+    int borderWidth() const { return m_border == Border::FixedSingle ? 2 : 0; }
+    // The drawing area in widget coordinates.
+    QRect drawingArea() const;
+
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor& color);
+
+    // The tag text that goes with the box.
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // DrawingSurface
+    float scaleWidth() const override;
+    float scaleHeight() const override;
+    void clear() override;
+    void setPoint(int x, int y, std::uint32_t colour) override;
+    QImage* backingImage() override;
+    void imageChanged() override { update(); }
+
+    const QImage& image() const;
+
+signals:
+    void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    void mouseReleased(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    // A press and release of the left button inside the box.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Hidden widgets get their resize events late, so the image is brought
+    // to the drawing area's size whenever it is used.
+    void fitImageToDrawingArea() const;
+
+    Border m_border;
+    QColor m_backColor;
+    QString m_tag;
+    mutable QImage m_image;
+};

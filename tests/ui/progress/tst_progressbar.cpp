@@ -1,0 +1,155 @@
+#include "engine/modpaintpellumara.h"
+#include "platform/picturebox.h"
+#include "ui/progress/frmprogress.h"
+#include "ui/progress/progressbar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+class tst_ProgressBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void percentText_data();
+    void percentText();
+    void invertsLeftOfPercent_data();
+    void invertsLeftOfPercent();
+    void equalCallsGiveEqualPictures();
+    void textIsInvertedWhereTheBarPassed();
+    void windowLayout();
+    void registersWhileOpen();
+};
+
+namespace {
+
+const QColor back(255, 255, 255);
+const QColor text(0, 0, 0);
+
+QImage barFor(float percent, QSize size = QSize(461, 29))
+{
+    QImage image(size, QImage::Format_RGB32);
+    progressbar::drawProgressBar(image, percent, back, text, QFont(QStringLiteral("DejaVu Sans"), 16));
+    return image;
+}
+
+// A column is inverted when its pixels, away from the text, show the
+// complement of the back colour.
+bool columnInverted(const QImage& image, int x)
+{
+    return image.pixel(x, image.height() - 1) == qRgb(0, 0, 0);
+}
+
+} // namespace
+
+void tst_ProgressBar::percentText_data()
+{
+    QTest::addColumn<float>("percent");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << 0.0f << "0%";
+    QTest::newRow("an eighth, half to even") << 0.125f << "12%";
+    QTest::newRow("0.995 reads 100") << 0.995f << "100%";
+    QTest::newRow("1") << 1.0f << "100%";
+    QTest::newRow("800-wide render ends") << static_cast<float>(800.0 / 801.0) << "100%";
+    QTest::newRow("608-wide render ends") << static_cast<float>(600.0 / 609.0) << "99%";
+    QTest::newRow("0.37") << 0.37f << "37%";
+}
+
+void tst_ProgressBar::percentText()
+{
+    QFETCH(float, percent);
+    QFETCH(QString, expected);
+    QCOMPARE(progressbar::percentText(percent), expected);
+}
+
+void tst_ProgressBar::invertsLeftOfPercent_data()
+{
+    QTest::addColumn<float>("percent");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("covered");
+    QTest::newRow("nothing") << 0.0f << 461 << 0;
+    QTest::newRow("left eighth") << 0.125f << 800 << 100;
+    QTest::newRow("0.995 leaves the last half hundredth") << 0.995f << 800 << 796;
+    QTest::newRow("all") << 1.0f << 461 << 461;
+    QTest::newRow("beyond 1 stays inside") << 1.5f << 461 << 461;
+    QTest::newRow("negative covers nothing") << -0.5f << 461 << 0;
+}
+
+void tst_ProgressBar::invertsLeftOfPercent()
+{
+    QFETCH(float, percent);
+    QFETCH(int, width);
+    QFETCH(int, covered);
+    QCOMPARE(progressbar::coveredColumns(percent, width), covered);
+    const QImage image = barFor(percent, QSize(width, 29));
+    for (int x = 0; x < width; ++x)
+        QVERIFY2(columnInverted(image, x) == (x < covered), qPrintable(QString::number(x)));
+}
+
+void tst_ProgressBar::equalCallsGiveEqualPictures()
+{
+    QImage image(461, 29, QImage::Format_RGB32);
+    const QFont font(QStringLiteral("DejaVu Sans"), 16);
+    progressbar::drawProgressBar(image, 0.4f, back, text, font);
+    const QImage once = image.copy();
+    progressbar::drawProgressBar(image, 0.4f, back, text, font);
+    QCOMPARE(image, once);
+    progressbar::drawProgressBar(image, 0.9f, back, text, font);
+    progressbar::drawProgressBar(image, 0.4f, back, text, font);
+    QCOMPARE(image, once);
+}
+
+void tst_ProgressBar::textIsInvertedWhereTheBarPassed()
+{
+    const QImage empty = barFor(0.0f);
+    const QImage full = barFor(1.0f);
+    const QImage half = barFor(0.5f);
+    // 0% prints text somewhere right of 0.45; at 100% the same pixels show inverted.
+    int textPixels = 0;
+    for (int y = 0; y < empty.height(); ++y) {
+        for (int x = 0; x < empty.width(); ++x) {
+            if (empty.pixel(x, y) != back.rgb()) {
+                ++textPixels;
+                QVERIFY(x >= 207);
+            }
+        }
+    }
+    QVERIFY(textPixels > 0);
+    QCOMPARE(full.pixel(0, 0), qRgb(0, 0, 0));
+    // Half of the bar: the text "50%" starts at 0.45, so part of it is inverted.
+    bool invertedText = false;
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 207; x < 230; ++x)
+            invertedText |= half.pixel(x, y) != qRgb(0, 0, 0);
+    }
+    QVERIFY(invertedText);
+}
+
+void tst_ProgressBar::windowLayout()
+{
+    frmProgress window;
+    QCOMPARE(window.size(), QSize(479 + 6, 73 + 6));
+    QCOMPARE(window.lblCaption->text(), QStringLiteral("Drawing..."));
+    QCOMPARE(window.Progress->geometry(), QRect(8, 32, 465, 33));
+    QCOMPARE(window.Progress->image().size(), QSize(461, 29));
+    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(window.windowFlags().testFlag(Qt::Tool));
+    window.DisplayProgress(0.125f);
+    QCOMPARE(progressbar::coveredColumns(0.125f, 461), 58);
+    QVERIFY(columnInverted(window.Progress->image(), 57));
+    QVERIFY(!columnInverted(window.Progress->image(), 58));
+}
+
+void tst_ProgressBar::registersWhileOpen()
+{
+    auto* window = new frmProgress;
+    window->showWithCaption(QStringLiteral("Generating..."));
+    QCOMPARE(window->lblCaption->text(), QStringLiteral("Generating..."));
+    QCOMPARE(modPaintPellumara::progressDisplay(), window);
+    delete window;
+    QCOMPARE(modPaintPellumara::progressDisplay(), nullptr);
+}
+
+QTEST_MAIN(tst_ProgressBar)
+#include "tst_progressbar.moc"

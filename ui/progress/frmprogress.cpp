@@ -1,0 +1,54 @@
+#include "ui/progress/frmprogress.h"
+
+#include "engine/modpaintpellumara.h"
+#include "platform/fonts.h"
+#include "platform/picturebox.h"
+#include "platform/twips.h"
+#include "ui/progress/progressbar.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+frmProgress::frmProgress()
+    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Progress"));
+    const TwipScale scale = TwipScale::forScreen();
+
+    lblCaption = new QLabel(QStringLiteral("Drawing..."), client());
+    lblCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblCaption->setFont(fonts::arial(15.75, true));
+    setTwipGeometry(lblCaption, QRect(1920, 0, 3375, 375), scale);
+
+    Progress = new PictureBox(client());
+    Progress->setBackColor(palette().color(QPalette::HighlightedText));
+    Progress->setFont(fonts::arial(15.75, true));
+    setTwipGeometry(Progress, QRect(120, 480, 6975, 495), scale);
+    Progress->clear();
+    Progress->setAccessibleName(QStringLiteral("Progress"));
+
+    centreOnScreen();
+}
+
+frmProgress::~frmProgress()
+{
+    if (modPaintPellumara::progressDisplay() == this)
+        modPaintPellumara::setProgressDisplay(nullptr);
+}
+
+void frmProgress::DisplayProgress(float Percent)
+{
+    progressbar::drawProgressBar(*Progress->backingImage(), Percent, Progress->backColor(),
+        palette().color(QPalette::ButtonText), Progress->font());
+    Progress->repaint();
+}
+
+void frmProgress::showWithCaption(const QString& caption)
+{
+    lblCaption->setText(caption);
+    show();
+    modPaintPellumara::setProgressDisplay(this);
+    QCoreApplication::processEvents();
+    repaint();
+}
