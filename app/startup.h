@@ -14,6 +14,9 @@ void chooseWindowingPlatform();
 // make a render's image differ from its size in pixels.
 void disableToolkitScaling();
 
+// Whether an X server answers at DISPLAY.
+bool canReachDisplay();
+
 // A sentence for the user when no X display can be reached, empty when one
 // can (or when another platform was chosen).
 QString missingDisplayMessage();
