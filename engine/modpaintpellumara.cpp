@@ -1,12 +1,17 @@
 #include "engine/modpaintpellumara.h"
 
 #include "core/rounding.h"
+#include "engine/fastpainter.h"
 #include "engine/stylelevel.h"
 
+#include <functional>
 #include <limits>
 
 namespace modPaintPellumara {
 namespace {
+
+// Progress is reported after every column whose number is a multiple of this.
+constexpr std::int32_t progressColumns = 10;
 
 PainterState painter;
 const DrawingSurface* renderSurface = nullptr;
@@ -30,6 +35,70 @@ bool prepare(const DrawingSurface& surface, std::int16_t step)
         return false;
     return step >= 1 && painter.SurfaceWidth >= 1 && painter.SurfaceHeight >= 1
         && pointTotalFits(painter.SurfaceWidth, painter.SurfaceHeight);
+}
+
+// The working values the definition holds while it evaluates point (x, y).
+void enterPoint(std::int32_t x, std::int32_t y)
+{
+    painter.x = x;
+    painter.y = y;
+    painter.RelX = relativePosition(x, painter.SurfaceWidth);
+    painter.RelY = relativePosition(y, painter.SurfaceHeight);
+}
+
+void reportProgress(ProgressDisplay& progress, std::int32_t painted, std::int32_t total)
+{
+    progress.DisplayProgress(
+        static_cast<float>(static_cast<double>(painted) / static_cast<double>(total)));
+}
+
+// The definition: one setPoint() call per point, column by column.
+void paintPointByPoint(DrawingSurface& surface, std::int16_t step, std::int16_t redStyle,
+    std::int16_t greenStyle, std::int16_t blueStyle)
+{
+    const std::int32_t w = painter.SurfaceWidth;
+    const std::int32_t h = painter.SurfaceHeight;
+    ProgressDisplay* progress = progressFor(surface);
+    std::int32_t painted = 0;
+    const std::int32_t total = (w + 1) * (h + 1);
+    // 64-bit counters: with a large step the last increment may pass the
+    // 32-bit range before the loop test ends it.
+    for (std::int64_t x = 1; x <= std::int64_t { w } + 1; x += step) {
+        for (std::int64_t y = 1; y <= std::int64_t { h } + 1; y += step) {
+            enterPoint(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            const std::int16_t red = StyleLevel(redStyle);
+            const std::int16_t green = StyleLevel(greenStyle);
+            const std::int16_t blue = StyleLevel(blueStyle);
+            surface.setPoint(painter.x - 1, painter.y - 1, packColour(red, green, blue));
+            ++painted;
+        }
+        if (progress != nullptr && x % progressColumns == 0)
+            reportProgress(*progress, painted, total);
+    }
+}
+
+// The same points with step 1, written straight into the surface's image.
+// Progress goes out in the definition's order with its fractions, and the
+// working values end as the definition leaves them.
+void paintIntoImage(DrawingSurface& surface, QImage& image, std::int16_t redStyle,
+    std::int16_t greenStyle, std::int16_t blueStyle)
+{
+    const std::int32_t w = painter.SurfaceWidth;
+    const std::int32_t h = painter.SurfaceHeight;
+    ProgressDisplay* progress = progressFor(surface);
+    const std::int32_t total = (w + 1) * (h + 1);
+    std::function<void(std::int32_t)> columnDone;
+    if (progress != nullptr) {
+        columnDone = [&](std::int32_t x) {
+            if (x % progressColumns != 0)
+                return;
+            enterPoint(x, h + 1);
+            reportProgress(*progress, x * (h + 1), total);
+        };
+    }
+    fast::paintImage(image, w, h, redStyle, greenStyle, blueStyle, fast::bestVariant(), columnDone);
+    enterPoint(w + 1, h + 1);
+    surface.imageChanged();
 }
 
 } // namespace
@@ -58,36 +127,21 @@ PaintResult PaintCombinationPointByPoint(DrawingSurface& surface, std::int16_t s
 {
     if (!prepare(surface, step))
         return PaintResult::Refused;
-    const std::int32_t w = painter.SurfaceWidth;
-    const std::int32_t h = painter.SurfaceHeight;
-    ProgressDisplay* progress = progressFor(surface);
-    std::int32_t painted = 0;
-    const std::int32_t total = (w + 1) * (h + 1);
-    // 64-bit counters: with a large step the last increment may pass the
-    // 32-bit range before the loop test ends it.
-    for (std::int64_t x = 1; x <= std::int64_t { w } + 1; x += step) {
-        painter.x = static_cast<std::int32_t>(x);
-        for (std::int64_t y = 1; y <= std::int64_t { h } + 1; y += step) {
-            painter.y = static_cast<std::int32_t>(y);
-            painter.RelX = relativePosition(painter.x, w);
-            painter.RelY = relativePosition(painter.y, h);
-            const std::int16_t red = StyleLevel(redStyle);
-            const std::int16_t green = StyleLevel(greenStyle);
-            const std::int16_t blue = StyleLevel(blueStyle);
-            surface.setPoint(painter.x - 1, painter.y - 1, packColour(red, green, blue));
-            ++painted;
-        }
-        if (progress != nullptr && x % 10 == 0)
-            progress->DisplayProgress(
-                static_cast<float>(static_cast<double>(painted) / static_cast<double>(total)));
-    }
+    paintPointByPoint(surface, step, redStyle, greenStyle, blueStyle);
     return PaintResult::Painted;
 }
 
 PaintResult PaintCombination(DrawingSurface& surface, std::int16_t step, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle)
 {
-    return PaintCombinationPointByPoint(surface, step, redStyle, greenStyle, blueStyle);
+    if (!prepare(surface, step))
+        return PaintResult::Refused;
+    QImage* image = step == 1 ? surface.backingImage() : nullptr;
+    if (image != nullptr && image->format() == QImage::Format_RGB32)
+        paintIntoImage(surface, *image, redStyle, greenStyle, blueStyle);
+    else
+        paintPointByPoint(surface, step, redStyle, greenStyle, blueStyle);
+    return PaintResult::Painted;
 }
 
 void setRenderSurface(const DrawingSurface* surface)

@@ -40,7 +40,9 @@ enum class PaintResult {
 // Paints points (x - 1, y - 1) for x = 1 .. W + 1 and y = 1 .. H + 1, one
 // column and one row beyond the drawing area. Progress goes to the progress
 // display after every tenth column, and only when the surface is the render
-// surface.
+// surface. With step 1 on a surface that offers its RGB32 backing image the
+// points go straight into the image's scanlines; the picture, the progress
+// reports and the working values are those of the definition below.
 PaintResult PaintCombination(DrawingSurface& surface, std::int16_t step, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle);
 

@@ -1,0 +1,164 @@
+#include "engine/fastpainter.h"
+
+#include "engine/drawingsurface.h"
+#include "engine/fastpainter_kernel.h"
+#include "engine/stylelevel.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace modPaintPellumara::fast {
+namespace {
+
+// Bands are painted row by row and progress is reported band by band. A band
+// this wide keeps its tables and the row being written in the first-level
+// cache; its width is a whole number of vector steps.
+constexpr std::int32_t bandColumns = 160;
+
+// What a channel's level depends on.
+enum class Dependence { Nothing, Column, Row, Pixel };
+
+Dependence dependenceOf(std::int16_t style)
+{
+    switch (style) {
+    case 3:
+        return Dependence::Column;
+    case 4:
+        return Dependence::Row;
+    case 5:
+    case 6:
+    case 7:
+        return Dependence::Pixel;
+    default:
+        return Dependence::Nothing;
+    }
+}
+
+QRgb pixelOf(std::int16_t red, std::int16_t green, std::int16_t blue)
+{
+    return rgbFromColour(packColour(red, green, blue));
+}
+
+// The pixel with only the channels whose level depends on what is wanted;
+// the others are left at 0 for the pixel loop to fill in.
+template<class Wanted>
+QRgb partialPixel(const std::array<std::int16_t, 3>& styles, Wanted wanted, float u, float v)
+{
+    std::array<std::int16_t, 3> levels {};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        if (wanted(dependenceOf(styles[channel])))
+            levels[channel] = styleLevelAt(styles[channel], u, v);
+    }
+    return pixelOf(levels[0], levels[1], levels[2]);
+}
+
+struct Tables
+{
+    std::vector<double> columnU;
+    std::vector<std::uint32_t> columnBits;
+    std::vector<double> rowV;
+    std::vector<std::uint32_t> rowBits;
+};
+
+// The channels that do not vary along a column come from the column alone,
+// those that vary only along it from the row alone; styleLevelAt() gives them,
+// so these tables hold the definition's values.
+Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
+    std::int32_t height, std::int32_t columns, std::int32_t rows)
+{
+    Tables tables;
+    tables.columnU.reserve(static_cast<std::size_t>(columns));
+    tables.columnBits.reserve(static_cast<std::size_t>(columns));
+    tables.rowV.reserve(static_cast<std::size_t>(rows));
+    tables.rowBits.reserve(static_cast<std::size_t>(rows));
+    for (std::int32_t column = 0; column < columns; ++column) {
+        const float u = relativePosition(column + 1, width);
+        tables.columnU.push_back(u);
+        tables.columnBits.push_back(partialPixel(styles, [](Dependence dependence) {
+            return dependence == Dependence::Nothing || dependence == Dependence::Column;
+        }, u, 0.0f));
+    }
+    for (std::int32_t row = 0; row < rows; ++row) {
+        const float v = relativePosition(row + 1, height);
+        tables.rowV.push_back(v);
+        tables.rowBits.push_back(partialPixel(styles, [](Dependence dependence) {
+            return dependence == Dependence::Row;
+        }, 0.0f, v));
+    }
+    return tables;
+}
+
+// The columns left over after the last whole vector step, straight from the
+// definition's formulas.
+void paintRemainingColumns(const Band& band, std::int32_t firstColumn,
+    const std::array<std::int16_t, 3>& styles)
+{
+    for (std::int32_t row = 0; row < band.rows; ++row) {
+        std::uint32_t* line = band.pixels + row * band.stride;
+        const auto v = static_cast<float>(band.rowV[row]);
+        for (std::int32_t column = firstColumn; column < band.columns; ++column) {
+            const auto u = static_cast<float>(band.columnU[column]);
+            line[column] = pixelOf(styleLevelAt(styles[0], u, v), styleLevelAt(styles[1], u, v),
+                styleLevelAt(styles[2], u, v));
+        }
+    }
+}
+
+} // namespace
+
+bool variantSupported(Variant variant)
+{
+    switch (variant) {
+    case Variant::Sse2:
+        return true;
+    case Variant::Avx2:
+        return __builtin_cpu_supports("avx2");
+    }
+    return false;
+}
+
+Variant bestVariant()
+{
+    static const Variant best = variantSupported(Variant::Avx2) ? Variant::Avx2 : Variant::Sse2;
+    return best;
+}
+
+void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
+    std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
+    const std::function<void(std::int32_t x)>& columnDone)
+{
+    const std::array<std::int16_t, 3> styles { redStyle, greenStyle, blueStyle };
+    // The definition's points beyond the image are ignored by the surface.
+    const std::int32_t columns = std::min(width + 1, image.width());
+    const std::int32_t rows = std::min(height + 1, image.height());
+    const Tables tables = makeTables(styles, width, height, std::max(columns, 0), std::max(rows, 0));
+    auto paintBand = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
+
+    Band band;
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        band.pixelStyles[channel] = dependenceOf(styles[channel]) == Dependence::Pixel ? styles[channel] : 0;
+    band.rows = std::max(rows, 0);
+    band.rowV = tables.rowV.data();
+    band.rowBits = tables.rowBits.data();
+    band.stride = image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+    // bits() detaches the image from any copy sharing its data.
+    auto* const pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+
+    for (std::int32_t first = 0; first < width + 1; first += bandColumns) {
+        const std::int32_t end = std::min(first + bandColumns, width + 1);
+        if (first < columns) {
+            band.pixels = pixels + first;
+            band.columns = std::min(end, columns) - first;
+            band.columnU = tables.columnU.data() + first;
+            band.columnBits = tables.columnBits.data() + first;
+            paintRemainingColumns(band, paintBand(band), styles);
+        }
+        if (columnDone) {
+            for (std::int32_t x = first + 1; x <= end; ++x)
+                columnDone(x);
+        }
+    }
+}
+
+} // namespace modPaintPellumara::fast

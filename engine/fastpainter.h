@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+// The painter's fast path: writes a combination straight into an RGB32
+// image's scanlines, pixel for pixel what the point-by-point definition sets
+// with step 1. modPaintPellumara decides when to use it.
+namespace modPaintPellumara::fast {
+
+// The instruction sets the pixel loop is built for. SSE2 is part of every
+// x86-64 processor; AVX2 is used only where the processor has it.
+enum class Variant { Sse2, Avx2 };
+
+bool variantSupported(Variant variant);
+Variant bestVariant();
+
+// Paints the points (x - 1, y - 1) for x = 1 .. width + 1, y = 1 .. height + 1
+// of a surface whose rounded scale is width by height (both at least 1), as
+// far as they fall inside the image, which must be in Format_RGB32.
+// columnDone(x), when given, is called for every x in increasing order, each
+// time after column x - 1 has been painted.
+void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
+    std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
+    const std::function<void(std::int32_t x)>& columnDone = {});
+
+} // namespace modPaintPellumara::fast
