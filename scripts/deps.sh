@@ -6,6 +6,7 @@ PELLUMARA_PACKAGES=(
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool x11-utils
+    desktop-file-utils appstream dpkg-dev file
 )
 
 pellumara_install_deps() {

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Desktop integration and the Debian package. Validates the desktop entry and
+# the AppStream metainfo, builds the package with CPack in build-pkg, checks
+# its control fields and files, unpacks it into a scratch folder (the machine
+# stays as it was) and starts the unpacked program against a private X server
+# until its catalog window is on the screen.
+set -euo pipefail
+PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+export PELLUMARA_ROOT
+source "$PELLUMARA_ROOT/scripts/deps.sh"
+pellumara_install_deps
+
+fail() {
+    echo "40-packaging: $*" >&2
+    exit 1
+}
+
+packaging="$PELLUMARA_ROOT/packaging"
+metainfo=org.pellumara.Generator.metainfo.xml
+icon_sizes=(16 22 24 32 48 64 128 256)
+# The icon files are made only once the catalog provides the icon.
+have_icon=false
+[ -e "$PELLUMARA_ROOT/ui/catalog/programicon.h" ] && have_icon=true
+
+desktop-file-validate "$packaging/pellumara.desktop" || fail "the desktop entry is not valid"
+appstreamcli validate --no-net "$packaging/$metainfo" >/dev/null \
+    || { appstreamcli validate --no-net "$packaging/$metainfo" >&2; fail "the metainfo is not valid"; }
+
+# Tests and benchmarks are not part of the package, so they are not built.
+tree="$PELLUMARA_ROOT/build-pkg"
+cmake -S "$PELLUMARA_ROOT" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPELLUMARA_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build "$tree" --target pellumara_package_files
+rm -f "$tree"/pellumara_*.deb
+(cd "$tree" && cpack -G DEB >/dev/null) || fail "cpack could not build the package"
+debs=("$tree"/pellumara_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $tree, found: ${debs[*]}"
+deb=${debs[0]}
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = pellumara ] || fail "package name is '$(field Package)'"
+[ "$(field Section)" = graphics ] || fail "section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ -n "$(field Description)" ] || fail "no description"
+depends=$(field Depends)
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation \
+    fonts-dejavu-core libxcb1; do
+    grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+
+expected=(
+    usr/bin/pellumara
+    usr/share/applications/pellumara.desktop
+    "usr/share/metainfo/$metainfo"
+    usr/share/doc/pellumara/copyright
+)
+if $have_icon; then
+    for size in "${icon_sizes[@]}"; do
+        expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png")
+    done
+fi
+for path in "${expected[@]}"; do
+    [ -f "$root/$path" ] || fail "the package lacks /$path"
+done
+[ -x "$root/usr/bin/pellumara" ] || fail "/usr/bin/pellumara is not executable"
+if $have_icon; then
+    for size in "${icon_sizes[@]}"; do
+        png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png"
+        file -b "$png" | grep -q "^PNG image data, $size x $size," \
+            || fail "$png is not a $size x $size PNG: $(file -b "$png")"
+    done
+else
+    echo "40-packaging: no program icon in ui/catalog yet; the package holds no icon files"
+fi
+# The program takes Qt from the system, never from a folder beside itself.
+if readelf -d "$root/usr/bin/pellumara" | grep -Eq 'RPATH|RUNPATH'; then
+    fail "/usr/bin/pellumara carries a run path"
+fi
+appstreamcli validate-tree --no-net "$root" >/dev/null \
+    || { appstreamcli validate-tree --no-net "$root" >&2; fail "the installed tree is not valid"; }
+
+# The unpacked program must open its catalog window; it is then stopped.
+mkdir -m 700 "$scratch/runtime"
+XDG_RUNTIME_DIR="$scratch/runtime" "$PELLUMARA_ROOT/tests/support/with-xvfb" bash -c '
+    "$1" >"$2" 2>&1 &
+    program=$!
+    for _ in $(seq 1 200); do
+        if xdotool search --onlyvisible --name "^Pellumara Generator\$" >/dev/null 2>&1; then
+            kill -TERM "$program"
+            wait "$program" 2>/dev/null
+            exit 0
+        fi
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$program" 2>/dev/null; then
+        echo "the catalog window did not appear within 20 seconds" >&2
+        kill -TERM "$program"
+    else
+        echo "the program ended before its catalog window appeared" >&2
+    fi
+    wait "$program" 2>/dev/null
+    cat "$2" >&2
+    exit 1
+' starter "$root/usr/bin/pellumara" "$scratch/program.log" || fail "the installed program did not start"
+echo "40-packaging: $(basename "$deb") builds, unpacks and starts"
