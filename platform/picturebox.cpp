@@ -49,7 +49,14 @@ const QImage& PictureBox::image() const
 
 void PictureBox::clear()
 {
-    fitImageToDrawingArea();
+    const QSize size = drawingAreaSize();
+    if (m_image.size() != size) {
+        // Clearing discards the picture, so the old image goes before the
+        // new one is made: nothing is copied, and a large picture never
+        // needs the memory of two.
+        m_image = QImage();
+        m_image = QImage(size, QImage::Format_RGB32);
+    }
     m_image.fill(m_backColor.rgb());
     update();
 }
@@ -72,21 +79,17 @@ void PictureBox::paintEvent(QPaintEvent*)
         painter.drawImage(drawingArea().topLeft(), m_image);
 }
 
-void PictureBox::resizeEvent(QResizeEvent*)
-{
-    fitImageToDrawingArea();
-}
-
 // The image follows the drawing area's size; what was drawn stays where it
 // fits and new parts show the back colour.
 void PictureBox::fitImageToDrawingArea() const
 {
-    const QSize size = drawingArea().size().expandedTo(QSize(0, 0));
+    const QSize size = drawingAreaSize();
     if (m_image.size() == size)
         return;
     QImage resized(size, QImage::Format_RGB32);
-    if (resized.isNull() && !size.isEmpty()) {
-        // Out of memory: keep an empty surface, which the painter refuses.
+    if (resized.isNull()) {
+        // An empty drawing area, or out of memory: an empty surface, which
+        // the painter refuses.
         m_image = QImage();
         return;
     }
@@ -96,6 +99,11 @@ void PictureBox::fitImageToDrawingArea() const
         painter.drawImage(0, 0, m_image);
     }
     m_image = std::move(resized);
+}
+
+QSize PictureBox::drawingAreaSize() const
+{
+    return drawingArea().size().expandedTo(QSize(0, 0));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -49,14 +49,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Hidden widgets get their resize events late, so the image is brought
-    // to the drawing area's size whenever it is used.
+    // to the drawing area's size whenever it is used, not on resize.
     void fitImageToDrawingArea() const;
+    QSize drawingAreaSize() const;
 
     Border m_border;
     QColor m_backColor;
