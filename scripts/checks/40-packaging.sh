@@ -18,9 +18,9 @@ fail() {
 packaging="$PELLUMARA_ROOT/packaging"
 metainfo=org.pellumara.Generator.metainfo.xml
 icon_sizes=(16 22 24 32 48 64 128 256)
-# The icon files are made only once the catalog provides the icon.
+# The icon files are made only once the catalog library builds the icon.
 have_icon=false
-[ -e "$PELLUMARA_ROOT/ui/catalog/programicon.h" ] && have_icon=true
+grep -q "programicon.cpp" "$PELLUMARA_ROOT/ui/catalog/CMakeLists.txt" && have_icon=true
 
 desktop-file-validate "$packaging/pellumara.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$packaging/$metainfo" >/dev/null \
