@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <QtEndian>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace rendertest {
+
+// Hands the next modal widget of kind Widget to action once it shows, for
+// dialogs that block the test while they are open. Gives up after five
+// seconds, so that a dialog that never comes leaves no timer behind.
+template<typename Widget, typename Action>
+void onNextModal(Action action)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, polls, action] {
+        if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(widget);
+        } else if (++*polls > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Bits per pixel of BMP data: the info header's biBitCount.
+inline int bmpBitCount(const QByteArray& data)
+{
+    if (data.size() < 30 || !data.startsWith("BM"))
+        return 0;
+    return qFromLittleEndian<quint16>(data.constData() + 28);
+}
+
+inline QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// A gradient whose every pixel differs from its neighbours.
+inline QImage gradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) % 256));
+    return image;
+}
+
+// Limits the size of any file the process writes while it exists, so that
+// a write fails part-way as on a full disk. SIGXFSZ is ignored meanwhile,
+// which turns the signal into an ordinary write error.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved {};
+    void (*m_savedHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+} // namespace rendertest

@@ -1,0 +1,72 @@
+#include "ui/render/renderlayout.h"
+
+#include <QTest>
+
+using Styles = std::array<std::int16_t, 3>;
+Q_DECLARE_METATYPE(Styles)
+
+class tst_RenderLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowGeometry_data();
+    void windowGeometry();
+    void serialStyles_data();
+    void serialStyles();
+};
+
+void tst_RenderLayout::windowGeometry_data()
+{
+    QTest::addColumn<QSize>("render");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<QRect>("expected");
+    const QRect fullHd(0, 0, 1920, 1080);
+    QTest::newRow("640x480 on 800x600") << QSize(640, 480) << QRect(0, 0, 800, 600) << 15.0
+                                        << QRect(80, 60, 640, 480);
+    QTest::newRow("screen size") << QSize(1920, 1080) << fullHd << 15.0 << QRect(0, 0, 1920, 1080);
+    QTest::newRow("larger overhangs both edges") << QSize(2920, 1580) << fullHd << 15.0
+                                                 << QRect(-500, -250, 2920, 1580);
+    QTest::newRow("odd difference, half to even down") << QSize(639, 479) << QRect(0, 0, 800, 600)
+                                                       << 15.0 << QRect(80, 60, 639, 479);
+    QTest::newRow("odd difference, half to even up") << QSize(637, 477) << QRect(0, 0, 800, 600)
+                                                     << 15.0 << QRect(82, 62, 637, 477);
+    QTest::newRow("one pixel") << QSize(1, 1) << fullHd << 15.0 << QRect(960, 540, 1, 1);
+    QTest::newRow("120 dpi") << QSize(640, 480) << fullHd << 12.0 << QRect(640, 300, 640, 480);
+    QTest::newRow("second screen") << QSize(640, 480) << QRect(1920, 0, 800, 600) << 15.0
+                                   << QRect(2000, 60, 640, 480);
+}
+
+void tst_RenderLayout::windowGeometry()
+{
+    QFETCH(QSize, render);
+    QFETCH(QRect, screen);
+    QFETCH(double, twipsPerPixel);
+    QFETCH(QRect, expected);
+    QCOMPARE(renderlayout::windowGeometry(render, screen, TwipScale(twipsPerPixel, twipsPerPixel)),
+        expected);
+}
+
+void tst_RenderLayout::serialStyles_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<Styles>("expected");
+    QTest::newRow("217") << "217" << Styles { 2, 1, 7 };
+    QTest::newRow("347") << "347" << Styles { 3, 4, 7 };
+    QTest::newRow("777") << "777" << Styles { 7, 7, 7 };
+    QTest::newRow("empty") << "" << Styles { 0, 0, 0 };
+    QTest::newRow("two digits") << "23" << Styles { 2, 3, 0 };
+    QTest::newRow("a letter is 0") << "2x7" << Styles { 2, 0, 7 };
+    QTest::newRow("fourth character ignored") << "2179" << Styles { 2, 1, 7 };
+}
+
+void tst_RenderLayout::serialStyles()
+{
+    QFETCH(QString, serial);
+    QFETCH(Styles, expected);
+    QCOMPARE(renderlayout::serialStyles(serial), expected);
+}
+
+QTEST_MAIN(tst_RenderLayout)
+#include "tst_renderlayout.moc"

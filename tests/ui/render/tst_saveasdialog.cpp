@@ -1,0 +1,149 @@
+#include "rendertestutils.h"
+#include "ui/render/saveasdialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rendertest;
+
+class tst_SaveAsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void defaultSuffix_data();
+    void defaultSuffix();
+    void pictureFolder_data();
+    void pictureFolder();
+    void dialogIsPreset();
+    void dialogAddsTheDefaultSuffix();
+    void cancelledDialogChoosesNothing();
+
+private:
+    QByteArray m_home;
+    QByteArray m_configHome;
+};
+
+void tst_SaveAsDialog::init()
+{
+    m_home = qgetenv("HOME");
+    m_configHome = qgetenv("XDG_CONFIG_HOME");
+}
+
+void tst_SaveAsDialog::cleanup()
+{
+    qputenv("HOME", m_home);
+    if (m_configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_configHome);
+}
+
+void tst_SaveAsDialog::defaultSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no extension") << "/tmp/sunset" << "/tmp/sunset.bmp";
+    QTest::newRow("bmp kept") << "/tmp/217.bmp" << "/tmp/217.bmp";
+    QTest::newRow("other extension kept") << "/tmp/sunset.png" << "/tmp/sunset.png";
+    QTest::newRow("dot in the folder only") << "/tmp/my.pictures/sunset" << "/tmp/my.pictures/sunset.bmp";
+    QTest::newRow("relative") << "sunset" << "sunset.bmp";
+}
+
+void tst_SaveAsDialog::defaultSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QCOMPARE(withDefaultSuffix(typed, QStringLiteral("bmp")), expected);
+    QCOMPARE(withDefaultSuffix(expected, QStringLiteral("bmp")), expected);
+}
+
+void tst_SaveAsDialog::pictureFolder_data()
+{
+    QTest::addColumn<bool>("picturesExists");
+    QTest::newRow("pictures folder") << true;
+    QTest::newRow("no pictures folder") << false;
+}
+
+void tst_SaveAsDialog::pictureFolder()
+{
+    QFETCH(bool, picturesExists);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    if (picturesExists)
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    const QString expected = picturesExists ? home.filePath(QStringLiteral("Pictures")) : home.path();
+    QCOMPARE(QDir(defaultPictureFolder()).canonicalPath(), QDir(expected).canonicalPath());
+}
+
+void tst_SaveAsDialog::dialogIsPreset()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SaveAsDialog settings;
+    settings.fileName = QStringLiteral("217.bmp");
+    settings.initDir = folder.path();
+
+    QString title;
+    QStringList filters;
+    QString suffix;
+    QString directory;
+    QStringList selected;
+    bool confirmsOverwrite = false;
+    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        directory = dialog->directory().path();
+        selected = dialog->selectedFiles();
+        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->reject();
+    });
+    QCOMPARE(showSaveAsDialog(nullptr, settings), std::nullopt);
+    QCOMPARE(title, QStringLiteral("Save rendered picture as..."));
+    QCOMPARE(filters, QStringList { QStringLiteral("Bitmap files (*.bmp)") });
+    QCOMPARE(suffix, QStringLiteral("bmp"));
+    QCOMPARE(QDir(directory).canonicalPath(), QDir(folder.path()).canonicalPath());
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(QFileInfo(selected.constFirst()).fileName(), QStringLiteral("217.bmp"));
+    QVERIFY(confirmsOverwrite);
+}
+
+void tst_SaveAsDialog::dialogAddsTheDefaultSuffix()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SaveAsDialog settings;
+    settings.initDir = folder.path();
+    onNextModal<QFileDialog>([](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            dialog->reject();
+            return;
+        }
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("sunset"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const auto chosen = showSaveAsDialog(nullptr, settings);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(QFileInfo(*chosen).fileName(), QStringLiteral("sunset.bmp"));
+}
+
+void tst_SaveAsDialog::cancelledDialogChoosesNothing()
+{
+    SaveAsDialog settings;
+    settings.initDir = QDir::tempPath();
+    onNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    QCOMPARE(showSaveAsDialog(nullptr, settings), std::nullopt);
+}
+
+QTEST_MAIN(tst_SaveAsDialog)
+#include "tst_saveasdialog.moc"

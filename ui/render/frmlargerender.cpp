@@ -1,0 +1,188 @@
+#include "ui/render/frmlargerender.h"
+
+#include "app/dummymodule.h"
+#include "engine/modpaintpellumara.h"
+#include "platform/fonts.h"
+#include "platform/picturebox.h"
+#include "platform/twips.h"
+#include "ui/progress/frmprogress.h"
+#include "ui/render/bmpsave.h"
+#include "ui/render/renderlayout.h"
+#include "ui/render/rendersize.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmLargeRender> loadedWindow;
+
+constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
+
+} // namespace
+
+frmLargeRender::frmLargeRender(QWidget* ownerWindow)
+    : QWidget(ownerWindow, windowKind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Render"));
+    const TwipScale scale = TwipScale::forScreen();
+    resize(scale.toPixels(QSize(3255, 1965)));
+
+    Picture1 = new PictureBox(this, PictureBox::Border::None);
+    Picture1->setFont(fonts::arial(20.25, false, true));
+    Picture1->setGeometry(rect());
+    Picture1->setAccessibleName(QStringLiteral("Picture1"));
+
+    cdlSaveAs.initDir = defaultPictureFolder();
+
+    mnuActions = new QMenu(QStringLiteral("Actions"), this);
+    mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
+    mnuBack = mnuActions->addAction(QStringLiteral("Back To Catalog"));
+
+    connect(Picture1, &PictureBox::mouseReleased, this, &frmLargeRender::Picture1_MouseUp);
+    connect(mnuSaveAs, &QAction::triggered, this, &frmLargeRender::mnuSaveAs_Click);
+    connect(mnuBack, &QAction::triggered, this, &frmLargeRender::mnuBack_Click);
+
+    if (ownerWindow != nullptr)
+        ownerWindow->installEventFilter(this);
+    loadedWindow = this;
+    modPaintPellumara::setRenderSurface(Picture1);
+}
+
+frmLargeRender::~frmLargeRender()
+{
+    unregister();
+}
+
+frmLargeRender* frmLargeRender::loaded()
+{
+    return loadedWindow;
+}
+
+frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
+{
+    frmLargeRender* window = loadedWindow;
+    if (window == nullptr)
+        window = new frmLargeRender(ownerWindow);
+    else if (window->parentWidget() != ownerWindow)
+        window->setOwner(ownerWindow);
+    window->show();
+    return window;
+}
+
+void frmLargeRender::setSaveAsChooser(SaveAsChooser chooser)
+{
+    m_saveAsChooser = std::move(chooser);
+}
+
+void frmLargeRender::DrawBack()
+{
+    const std::int32_t width = DummyModule::RenderWidth;
+    const std::int32_t height = DummyModule::RenderHeight;
+    if (const auto problem = rendersize::problem(width, height)) {
+        refuse(*problem);
+        return;
+    }
+
+    const QRect geometry = renderlayout::windowGeometry(
+        QSize(width, height), renderlayout::screenGeometry(this), TwipScale::forWidget(this));
+    setGeometry(geometry);
+    // The picture takes the size asked for even where a window manager
+    // keeps the window smaller.
+    Picture1->setGeometry(QRect(QPoint(0, 0), geometry.size()));
+    Picture1->clear();
+    if (Picture1->image().size() != geometry.size()) {
+        refuse(rendersize::allocationProblem(width, height));
+        return;
+    }
+
+    auto* progress = new frmProgress;
+    progress->showWithCaption(QStringLiteral("Drawing..."));
+    const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
+    modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
+    progress->close();
+}
+
+void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)
+{
+    if (button == Qt::RightButton)
+        mnuActions->popup(Picture1->mapToGlobal(position));
+}
+
+void frmLargeRender::mnuSaveAs_Click()
+{
+    cdlSaveAs.fileName = DummyModule::SelectedSerial + QStringLiteral(".bmp");
+    const std::optional<QString> chosen = m_saveAsChooser(this, cdlSaveAs);
+    if (!chosen)
+        return;
+    const QString path = withDefaultSuffix(*chosen, cdlSaveAs.defaultExt);
+    if (const auto problem = bmpsave::saveBmpFile(Picture1->image(), path)) {
+        // The user sees a failed save end as a cancelled one does, with the
+        // picture still there to save again; the reason goes to the log.
+        qWarning().noquote() << "Save As failed:" << *problem;
+        return;
+    }
+    ReturnToCatalog();
+}
+
+void frmLargeRender::mnuBack_Click()
+{
+    const auto answer = QMessageBox::warning(this, QStringLiteral("Confirm Quit"),
+        QStringLiteral("You didn't save your current picture. Do you want to toss it?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        ReturnToCatalog();
+}
+
+void frmLargeRender::ReturnToCatalog()
+{
+    const QPointer<QWidget> catalogWindow = parentWidget();
+    close();
+    if (catalogWindow != nullptr) {
+        catalogWindow->activateWindow();
+        catalogWindow->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmLargeRender::closeEvent(QCloseEvent* event)
+{
+    // Closed is unloaded: the next pick loads a new window, even before this
+    // one is deleted.
+    unregister();
+    event->accept();
+}
+
+// The render window closes with its owner.
+bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
+        close();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLargeRender::setOwner(QWidget* ownerWindow)
+{
+    if (parentWidget() != nullptr)
+        parentWidget()->removeEventFilter(this);
+    setParent(ownerWindow, windowKind);
+    if (ownerWindow != nullptr)
+        ownerWindow->installEventFilter(this);
+}
+
+void frmLargeRender::unregister()
+{
+    if (loadedWindow != this)
+        return;
+    loadedWindow = nullptr;
+    modPaintPellumara::setRenderSurface(nullptr);
+}
+
+void frmLargeRender::refuse(const QString& problem)
+{
+    const QPointer<QWidget> catalogWindow = parentWidget();
+    ReturnToCatalog();
+    rendersize::showProblem(catalogWindow, problem);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/render/saveasdialog.h"
+
+#include <QWidget>
+
+class PictureBox;
+class QAction;
+class QMenu;
+
+// The borderless window that shows the picked combination at the chosen
+// size, centred on the screen. A right click offers to save the picture as
+// a BMP file or to go back to the catalog. There is one at a time, owned by
+// the catalog window: it stays in front of it and closes with it.
+class frmLargeRender : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~frmLargeRender() override;
+
+    // The open render window, or nullptr.
+    static frmLargeRender* loaded();
+    // Loads the window unless it is open, and shows it modeless, owned by
+    // ownerWindow.
+    static frmLargeRender* showOwnedBy(QWidget* ownerWindow);
+
+    // Sizes, centres, clears and paints the window for SelectedSerial,
+    // RenderWidth and RenderHeight. A size that cannot be painted, or a
+    // picture whose memory cannot be had, is explained to the user and the
+    // window closes.
+    void DrawBack();
+
+    // Replaces the Save As dialog, so that tests can choose a path.
+    void setSaveAsChooser(SaveAsChooser chooser);
+
+    PictureBox* Picture1;
+    SaveAsDialog cdlSaveAs;
+    QMenu* mnuActions;
+    QAction* mnuSaveAs;
+    QAction* mnuBack;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit frmLargeRender(QWidget* ownerWindow);
+
+    void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    void mnuSaveAs_Click();
+    void mnuBack_Click();
+    void ReturnToCatalog();
+
+    void setOwner(QWidget* ownerWindow);
+    void unregister();
+    void refuse(const QString& problem);
+
+    SaveAsChooser m_saveAsChooser = showSaveAsDialog;
+};

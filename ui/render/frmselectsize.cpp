@@ -1,0 +1,289 @@
+#include "ui/render/frmselectsize.h"
+
+#include "app/dummymodule.h"
+#include "core/numerictext.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/windowregion.h"
+#include "ui/render/frmlargerender.h"
+#include "ui/render/ovaloutline.h"
+#include "ui/render/renderlayout.h"
+#include "ui/render/rendersize.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QPointer<frmSelectSize> loadedDialog;
+
+const QColor lightGrey(192, 192, 192);
+const QColor paleGrey(224, 224, 224);
+
+// The buttons were drawn with a symbol font's check mark and boxed cross;
+// DejaVu Sans has both as ordinary characters.
+QFont symbolFont()
+{
+    return fonts::font(QStringLiteral("DejaVu Sans"), 15.75);
+}
+
+QPushButton* symbolButton(QChar symbol, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QPushButton(QString(symbol), parent);
+    button->setFont(symbolFont());
+    button->setToolTip(toolTip);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, paleGrey);
+    button->setPalette(palette);
+    return button;
+}
+
+QGroupBox* frame(const QString& caption, QWidget* parent)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setAutoFillBackground(true);
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setFont(fonts::msSansSerif(12));
+    box->setEnabled(false);
+    return box;
+}
+
+} // namespace
+
+frmSelectSize::frmSelectSize(QWidget* catalogWindow)
+    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow)
+    , m_catalogWindow(catalogWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Select Render Size"));
+    const TwipScale scale = TwipScale::forScreen();
+    // Controls without a font of their own take the window's design font.
+    setFont(fonts::msSansSerif(8.25));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, lightGrey);
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    // Made first so that it lies beneath every other control.
+    Shape1 = new OvalOutline(client());
+    Shape1->setBorderColor(QColor(0, 0, 192));
+    Shape1->setBorderWidth(2);
+    setTwipGeometry(Shape1, QRect(15, 15, 6255, 3135), scale);
+
+    lblWindowTitle = new QLabel(QStringLiteral("Select Render Size"), client());
+    lblWindowTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblWindowTitle->setFont(fonts::msSansSerif(12, true));
+    QPalette title = lblWindowTitle->palette();
+    title.setColor(QPalette::Window, paleGrey);
+    title.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    lblWindowTitle->setPalette(title);
+    lblWindowTitle->setAutoFillBackground(true);
+    setTwipGeometry(lblWindowTitle, QRect(840, 2280, 4575, 255), scale);
+
+    fraWidth = frame(QStringLiteral("Width"), client());
+    setTwipGeometry(fraWidth, QRect(960, 600, 3735, 735), scale);
+    chkWFixed = new QRadioButton(QStringLiteral("Screen width"), fraWidth);
+    setTwipGeometry(chkWFixed, QRect(120, 240, 1335, 375), scale);
+    chkWUser = new QRadioButton(QStringLiteral("Other:"), fraWidth);
+    setTwipGeometry(chkWUser, QRect(1560, 240, 855, 375), scale);
+    txtWUser = textBox(fraWidth);
+    setTwipGeometry(txtWUser, QRect(2400, 240, 1215, 405), scale);
+
+    fraHeight = frame(QStringLiteral("Height"), client());
+    setTwipGeometry(fraHeight, QRect(960, 1440, 3735, 735), scale);
+    chkHFIxed = new QRadioButton(QStringLiteral("Screen height"), fraHeight);
+    setTwipGeometry(chkHFIxed, QRect(120, 300, 1335, 255), scale);
+    chkHUser = new QRadioButton(QStringLiteral("Other:"), fraHeight);
+    setTwipGeometry(chkHUser, QRect(1560, 240, 855, 375), scale);
+    txtHUser = textBox(fraHeight);
+    setTwipGeometry(txtHUser, QRect(2400, 240, 1215, 420), scale);
+
+    cmdSendSize = symbolButton(QChar(0x2714), QStringLiteral("OK"), client());
+    cmdSendSize->setDefault(true);
+    setTwipGeometry(cmdSendSize, QRect(4800, 600, 495, 735), scale);
+    cmdCancel = symbolButton(QChar(0x2612), QStringLiteral("Cancel"), client());
+    setTwipGeometry(cmdCancel, QRect(4800, 1440, 495, 735), scale);
+
+    // A press on a control goes to that control, never to the surface
+    // beneath, so it starts no drag.
+    for (QWidget* control : { static_cast<QWidget*>(lblWindowTitle), static_cast<QWidget*>(fraWidth),
+             static_cast<QWidget*>(fraHeight), static_cast<QWidget*>(cmdSendSize),
+             static_cast<QWidget*>(cmdCancel) })
+        control->setAttribute(Qt::WA_NoMousePropagation);
+
+    setTabOrder(chkWFixed, chkWUser);
+    setTabOrder(chkWUser, txtWUser);
+    setTabOrder(txtWUser, chkHFIxed);
+    setTabOrder(chkHFIxed, chkHUser);
+    setTabOrder(chkHUser, txtHUser);
+    setTabOrder(txtHUser, cmdSendSize);
+    setTabOrder(cmdSendSize, cmdCancel);
+
+    chkWFixed->setChecked(true);
+    chkHFIxed->setChecked(true);
+    chkWFixed->setFocus();
+
+    connect(chkWFixed, &QRadioButton::clicked, this, &frmSelectSize::chkWFixed_Click);
+    connect(chkWUser, &QRadioButton::clicked, this, &frmSelectSize::chkWUser_Click);
+    connect(txtWUser, &QLineEdit::textChanged, this, &frmSelectSize::txtWUser_Change);
+    connect(chkHFIxed, &QRadioButton::clicked, this, &frmSelectSize::chkHFIxed_Click);
+    connect(chkHUser, &QRadioButton::clicked, this, &frmSelectSize::chkHUser_Click);
+    connect(txtHUser, &QLineEdit::textChanged, this, &frmSelectSize::txtHUser_Change);
+    connect(cmdSendSize, &QPushButton::clicked, this, &frmSelectSize::cmdSendSize_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSize::cmdCancel_Click);
+
+    loadedDialog = this;
+    Form_Load();
+}
+
+frmSelectSize* frmSelectSize::loaded()
+{
+    return loadedDialog;
+}
+
+void frmSelectSize::openModal(QWidget* catalogWindow)
+{
+    if (loadedDialog != nullptr)
+        loadedDialog->close();
+    const QPointer<frmSelectSize> dialog = new frmSelectSize(catalogWindow);
+    QEventLoop loop;
+    // The dialog is deleted once its OK or cancel handler has returned, so
+    // the render, if any, has been painted by then.
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    loop.exec(QEventLoop::DialogExec);
+}
+
+void frmSelectSize::Form_Load()
+{
+    chkHFIxed_Click();
+    chkWFixed_Click();
+    windowregion::setWindowRegion(this, windowregion::createEllipticRegion(3, 3, 422, 214), true);
+}
+
+void frmSelectSize::chkWFixed_Click()
+{
+    DummyModule::RenderWidth = renderlayout::screenGeometry(this).width();
+    // Setting the text runs txtWUser_Change, which stores the same width.
+    txtWUser->setText(QString::number(DummyModule::RenderWidth));
+    txtWUser->setEnabled(false);
+}
+
+void frmSelectSize::chkWUser_Click()
+{
+    txtWUser->setEnabled(true);
+}
+
+void frmSelectSize::txtWUser_Change()
+{
+    // A value beyond 32 bits cannot be stored; the last one stays.
+    if (const auto width = rendersize::typedSize(txtWUser->text()))
+        DummyModule::RenderWidth = *width;
+}
+
+void frmSelectSize::chkHFIxed_Click()
+{
+    DummyModule::RenderHeight = renderlayout::screenGeometry(this).height();
+    // Setting the text runs txtHUser_Change, which stores the same height.
+    txtHUser->setText(QString::number(DummyModule::RenderHeight));
+    txtHUser->setEnabled(false);
+}
+
+void frmSelectSize::chkHUser_Click()
+{
+    txtHUser->setEnabled(true);
+}
+
+void frmSelectSize::txtHUser_Change()
+{
+    if (const auto height = rendersize::typedSize(txtHUser->text()))
+        DummyModule::RenderHeight = *height;
+}
+
+// Presses and moves reach the window only from its bare surface: the
+// controls keep theirs, and the oval outline lets them through.
+void frmSelectSize::mousePressEvent(QMouseEvent* event)
+{
+    Form_MouseDown(event->button(), event->position());
+}
+
+void frmSelectSize::mouseMoveEvent(QMouseEvent* event)
+{
+    Form_MouseMove(event->buttons(), event->position());
+}
+
+void frmSelectSize::Form_MouseDown(Qt::MouseButton, QPointF position)
+{
+    const TwipScale scale = TwipScale::forWidget(this);
+    DragStartX = static_cast<float>(scale.toTwipsX(position.x()));
+    DragStartY = static_cast<float>(scale.toTwipsY(position.y()));
+}
+
+void frmSelectSize::Form_MouseMove(Qt::MouseButtons buttons, QPointF position)
+{
+    if (buttons != Qt::LeftButton)
+        return;
+    const TwipScale scale = TwipScale::forWidget(this);
+    const double left = scale.toTwipsX(x()) + scale.toTwipsX(position.x()) - DragStartX;
+    const double top = scale.toTwipsY(y()) + scale.toTwipsY(position.y()) - DragStartY;
+    move(scale.toPixelsX(left), scale.toPixelsY(top));
+}
+
+void frmSelectSize::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses the focused button, and the default one elsewhere.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            cmdSendSize->click();
+        return;
+    case Qt::Key_Escape:
+        cmdCancel->click();
+        return;
+    default:
+        DialogFrameWindow::keyPressEvent(event);
+    }
+}
+
+void frmSelectSize::closeEvent(QCloseEvent* event)
+{
+    // Closed is unloaded, even before the deferred deletion.
+    if (loadedDialog == this)
+        loadedDialog = nullptr;
+    event->accept();
+}
+
+void frmSelectSize::cmdCancel_Click()
+{
+    close();
+}
+
+void frmSelectSize::cmdSendSize_Click()
+{
+    // What the boxes show is checked, not what was stored: a typed size
+    // beyond 32 bits left the last stored one in place.
+    if (const auto problem = rendersize::problem(
+            core::numericValue(txtWUser->text()), core::numericValue(txtHUser->text()))) {
+        rendersize::showProblem(this, *problem);
+        return;
+    }
+    const QPointer<QWidget> catalogWindow = m_catalogWindow;
+    close();
+    frmLargeRender::showOwnedBy(catalogWindow)->DrawBack();
+}

@@ -1,0 +1,40 @@
+#include "ui/render/renderlayout.h"
+
+#include "core/numerictext.h"
+#include "core/rounding.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace renderlayout {
+
+QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale)
+{
+    const double widthTwips = scale.toTwipsX(renderSize.width());
+    const double heightTwips = scale.toTwipsY(renderSize.height());
+    const double leftTwips = (scale.toTwipsX(screen.width()) - widthTwips) / 2.0;
+    const double topTwips = (scale.toTwipsY(screen.height()) - heightTwips) / 2.0;
+    return { screen.topLeft() + QPoint(scale.toPixelsX(leftTwips), scale.toPixelsY(topTwips)),
+        QSize(scale.toPixelsX(widthTwips), scale.toPixelsY(heightTwips)) };
+}
+
+QRect screenGeometry(const QWidget* widget)
+{
+    const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry() : QRect();
+}
+
+std::array<std::int16_t, 3> serialStyles(const QString& serial)
+{
+    std::array<std::int16_t, 3> styles {};
+    for (qsizetype i = 0; i < 3; ++i) {
+        const double value = core::numericValue(QStringView(serial).mid(i, 1));
+        styles[static_cast<std::size_t>(i)] = core::roundToInt16(value).value_or(0);
+    }
+    return styles;
+}
+
+} // namespace renderlayout

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/twips.h"
+
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QWidget;
+
+// Where the render window goes and what it paints.
+namespace renderlayout {
+
+// The render window's geometry in pixels: renderSize, centred on the screen
+// in twips. A window larger than the screen overhangs both edges equally; a
+// half-pixel position goes to the even neighbour.
+QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale);
+
+// The geometry of the screen a widget is on, or of the primary screen.
+QRect screenGeometry(const QWidget* widget);
+
+// The red, green and blue styles of a combination serial: the numeric value
+// of each of its first three characters, 0 for one that is missing.
+std::array<std::int16_t, 3> serialStyles(const QString& serial);
+
+} // namespace renderlayout

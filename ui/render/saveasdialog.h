@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The Save As dialog's settings, as the render window presets them.
+struct SaveAsDialog
+{
+    QString dialogTitle = QStringLiteral("Save rendered picture as...");
+    QString filter = QStringLiteral("Bitmap files (*.bmp)");
+    QString defaultExt = QStringLiteral("bmp");
+    // Replaced before every use.
+    QString fileName = QStringLiteral("Pic.bmp");
+    QString initDir;
+};
+
+// Shows a save dialog and returns the path chosen, or nothing when the user
+// cancels. The render window takes any such function, so that it can be
+// driven without a real dialog.
+using SaveAsChooser = std::function<std::optional<QString>(QWidget* parent, const SaveAsDialog&)>;
+
+// Qt's own save dialog, which asks before replacing an existing file.
+std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
+
+// The user's pictures folder if there is one, else the home folder.
+QString defaultPictureFolder();
+
+// A file name typed without an extension gets the default one, as the
+// dialog gives it; a name with any extension keeps it.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
