@@ -15,7 +15,7 @@
 // The colour the fixtures' images start with, so that untouched pixels show.
 constexpr QRgb untouched = 0xff123456u;
 
-// A drawing surface over an RGB32 image that counts the calls the painter
+// A drawing surface over a 32-bit image that counts the calls the painter
 // makes. Its scale may differ from the image's size. It hands its image to
 // the painter only when it offers it; otherwise every point goes through
 // setPoint(), which ignores points outside the image.
@@ -29,8 +29,9 @@ public:
     {
     }
 
-    ImageSurface(QSize imageSize, QSizeF scale, Offer offer)
-        : m_image(imageSize, QImage::Format_RGB32)
+    ImageSurface(QSize imageSize, QSizeF scale, Offer offer,
+        QImage::Format format = QImage::Format_RGB32)
+        : m_image(imageSize, format)
         , m_scale(scale)
         , m_offer(offer)
     {

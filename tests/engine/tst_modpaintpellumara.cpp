@@ -81,6 +81,7 @@ private slots:
     void largestSurfaceIsPainted();
     void stepAboveOnePaintsPointByPoint_data();
     void stepAboveOnePaintsPointByPoint();
+    void otherImageFormatPaintsPointByPoint();
 };
 
 void tst_ModPaintPellumara::wholeAreaOneColour_data()
@@ -366,6 +367,9 @@ void tst_ModPaintPellumara::workingValuesAfterPainting()
     QFETCH(int, step);
     QList<modPaintPellumara::PainterState> states;
     for (const auto& [offerName, offer] : offers) {
+        // Another painting first, so that no value is merely left over.
+        ImageSurface other({ 3, 2 }, Offer::PointsOnly);
+        paint(other, { 1, 1, 1 });
         ImageSurface surface(imageSize, scale, offer);
         paint(surface, { 5, 6, 7 }, static_cast<std::int16_t>(step));
         states.append(modPaintPellumara::state());
@@ -480,6 +484,15 @@ void tst_ModPaintPellumara::stepAboveOnePaintsPointByPoint()
     QCOMPARE(surface.imageChanges, 0);
     const QString difference = firstDifference(surface.image(), reference.image());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Only RGB32 scanlines hold the painter's pixels as it writes them.
+void tst_ModPaintPellumara::otherImageFormatPaintsPointByPoint()
+{
+    ImageSurface surface({ 53, 45 }, QSizeF(53, 45), Offer::Image, QImage::Format_ARGB32);
+    QCOMPARE(paint(surface, { 5, 6, 7 }), PaintResult::Painted);
+    QCOMPARE(surface.pointsSet, 54 * 46);
+    QCOMPARE(surface.imageChanges, 0);
 }
 
 QTEST_APPLESS_MAIN(tst_ModPaintPellumara)
