@@ -1,13 +1,415 @@
 #include "ui/catalog/frmcatalog.h"
 
-frmCatalog::frmCatalog()
+#include "app/dummymodule.h"
+#include "core/numberformat.h"
+#include "core/numerictext.h"
+#include "engine/modpaintpellumara.h"
+#include "platform/fonts.h"
+#include "platform/picturebox.h"
+#include "platform/vbscrollbar.h"
+#include "ui/catalog/captionbutton.h"
+#include "ui/catalog/combinations.h"
+#include "ui/catalog/programicon.h"
+#include "ui/catalog/thumbnaillayout.h"
+#include "ui/progress/frmprogress.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+frmCatalog* loadedCatalog = nullptr;
+
+constexpr QSize clientSize(9585, 7125);
+constexpr QRect frame1Place(0, -75, 9555, 4950);
+
+constexpr std::array<int, 7> selectorLefts { 0, 360, 840, 1320, 3960, 4440, 4920 };
+constexpr int selectorTop = 5640;
+constexpr QSize selectorSize(255, 1095);
+constexpr int selectorLabelTop = 5280;
+constexpr QSize selectorLabelSize(255, 375);
+// The selectors' design range; the load handler narrows it to 7 .. 1.
+constexpr int selectorDesignMinimum = 8;
+constexpr int selectorMinimum = 7;
+constexpr int selectorMaximum = 1;
+
+const std::array<QString, 3> channelNames { QStringLiteral("Red"), QStringLiteral("Green"),
+    QStringLiteral("Blue") };
+const std::array<QColor, 3> channelColours { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
+
+// The rounded panels behind the range section, in the order they are drawn.
+struct Shape
 {
-    setWindowTitle(QStringLiteral("Pellumara Generator"));
+    QRect twips;
+    QColor fill;
+    QPalette::ColorRole border;
+};
+const std::array<Shape, 3> shapes { {
+    { QRect(120, 5040, 5295, 1935), QColor(255, 255, 255), QPalette::NoRole },
+    { QRect(240, 5160, 1455, 1695), QColor(64, 64, 64), QPalette::WindowText },
+    { QRect(3840, 5160, 1455, 1695), QColor(64, 64, 64), QPalette::WindowText },
+} };
+
+const QString catalogTitle = QStringLiteral("Pellumara Generator");
+
+// The selector of a channel (0 red, 1 green, 2 blue): FROM at 1 to 3, TO at 4 to 6.
+QString selectorName(int k)
+{
+    const QString channel = channelNames[static_cast<std::size_t>((k - 1) % 3)];
+    return channel + (k <= 3 ? QStringLiteral(" from") : QStringLiteral(" to"));
+}
+
+QLabel* transparentLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(alignment);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton* commandButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new CaptionButton(caption, parent);
+    button->setFont(fonts::arial(15.75, true));
+    button->setAccessibleName(caption);
+    return button;
+}
+
+VbScrollBar* selectorBar(int minimum, int maximum, int value, QWidget* parent)
+{
+    auto* bar = new VbScrollBar(parent);
+    bar->setMinimum(minimum);
+    bar->setMaximum(maximum);
+    bar->setValue(value);
+    bar->setSmallChange(1);
+    bar->setLargeChange(1);
+    return bar;
+}
+
+} // namespace
+
+frmCatalog::frmCatalog()
+    : QWidget(nullptr,
+          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+              | Qt::WindowCloseButtonHint)
+    , m_scale(TwipScale::forScreen())
+{
+    loadedCatalog = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(catalogTitle);
+    setWindowIcon(programIcon());
+    setFont(fonts::msSansSerif(8));
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setAccessibleName(QStringLiteral("Thumbnails"));
+    place(Frame1, frame1Place);
+
+    sclPage = selectorBar(0, 0, 0, Frame1);
+    sclPage->setAccessibleName(QStringLiteral("Page"));
+    place(sclPage, QRect(9240, 120, 255, 4725));
+
+    auto* thumbnailTemplate = new PictureBox(Frame1);
+    thumbnailTemplate->setTag(QStringLiteral("Anchor"));
+    thumbnailTemplate->setAccessibleName(QStringLiteral("Thumbnail template"));
+    thumbnailTemplate->hide();
+    picStyle.push_back(thumbnailTemplate);
+    m_thumbnailTwips.push_back(QRect(QPoint(thumbnaillayout::firstLeft, thumbnaillayout::firstTop),
+        thumbnaillayout::thumbnailSize));
+    placeThumbnail(0);
+
+    for (int k = 1; k <= 6; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const int channel = (k - 1) % 3;
+        scl[i] = selectorBar(selectorDesignMinimum, selectorMaximum, selectorMaximum, this);
+        scl[i]->setAccessibleName(selectorName(k));
+        place(scl[i], QRect(QPoint(selectorLefts[i], selectorTop), selectorSize));
+
+        lbl[i] = new QLabel(QStringLiteral("RGB").mid(channel, 1), this);
+        lbl[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        lbl[i]->setFont(fonts::msSansSerif(13.5));
+        lbl[i]->setAutoFillBackground(true);
+        QPalette labelPalette = lbl[i]->palette();
+        labelPalette.setColor(QPalette::Window, channelColours[static_cast<std::size_t>(channel)]);
+        labelPalette.setColor(QPalette::WindowText, labelPalette.color(QPalette::ButtonText));
+        lbl[i]->setPalette(labelPalette);
+        lbl[i]->setAccessibleName(selectorName(k) + QStringLiteral(" style"));
+        place(lbl[i], QRect(QPoint(selectorLefts[i], selectorLabelTop), selectorLabelSize));
+    }
+
+    Label2 = transparentLabel(QStringLiteral("FROM"), Qt::AlignLeft | Qt::AlignTop, this);
+    Label2->setAccessibleName(QStringLiteral("From"));
+    place(Label2, QRect(1800, 5520, 495, 255));
+    Label3 = transparentLabel(QStringLiteral("TO"), Qt::AlignRight | Qt::AlignTop, this);
+    Label3->setAccessibleName(QStringLiteral("To"));
+    place(Label3, QRect(3480, 5520, 255, 255));
+    // The line is taller than the label; centred, the capitals fit. Narkisim
+    // is a narrow face, so its stand-in is asked for in a condensed cut.
+    Label1 = transparentLabel(QStringLiteral("R A N G E"), Qt::AlignCenter, this);
+    QFont rangeFont = fonts::font(QStringLiteral("Narkisim"), 21.75, 350);
+    rangeFont.setStretch(QFont::Condensed);
+    Label1->setFont(rangeFont);
+    Label1->setAccessibleName(QStringLiteral("Range"));
+    place(Label1, QRect(1800, 6120, 1935, 375));
+
+    Select = new QPushButton(QStringLiteral("Select Picture"), this);
+    Select->setCheckable(true);
+    Select->setFont(fonts::arial(15.75, true));
+    QPalette selectPalette = Select->palette();
+    selectPalette.setColor(QPalette::Button, QColor(224, 224, 224));
+    Select->setPalette(selectPalette);
+    Select->setAccessibleName(QStringLiteral("Select Picture"));
+    place(Select, QRect(5640, 5040, 3735, 855));
+
+    cmdGenerate = commandButton(QStringLiteral("Generate"), this);
+    place(cmdGenerate, QRect(5640, 6000, 1815, 975));
+    cmdUnload = commandButton(QStringLiteral("Unload Pictures"), this);
+    place(cmdUnload, QRect(7560, 6000, 1815, 975));
+
+    setTabOrder(cmdGenerate, cmdUnload);
+    setTabOrder(cmdUnload, Select);
+    setTabOrder(Select, sclPage);
+    setTabOrder(sclPage, scl[1]);
+    for (std::size_t i = 1; i < 6; ++i)
+        setTabOrder(scl[i], scl[i + 1]);
+    cmdGenerate->setFocus();
+
+    for (int k = 1; k <= 6; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        connect(scl[i], &VbScrollBar::change, this, [this, k] { scl_Change(k); });
+        connect(scl[i], &VbScrollBar::scroll, this, [this, k] { scl_Scroll(k); });
+    }
+    connect(sclPage, &VbScrollBar::change, this, &frmCatalog::sclPage_Change);
+    connect(sclPage, &VbScrollBar::scroll, this, &frmCatalog::sclPage_Scroll);
+    connect(Select, &QPushButton::clicked, this, &frmCatalog::Select_Click);
+    connect(cmdGenerate, &QPushButton::clicked, this, &frmCatalog::cmdGenerate_Click);
+    connect(cmdUnload, &QPushButton::clicked, this, &frmCatalog::cmdUnload_Click);
+
+    setFixedSize(m_scale.toPixels(clientSize));
+    Form_Load();
+}
+
+frmCatalog::~frmCatalog()
+{
+    if (loadedCatalog == this)
+        loadedCatalog = nullptr;
+}
+
+frmCatalog* frmCatalog::instance()
+{
+    if (loadedCatalog == nullptr)
+        new frmCatalog;
+    return loadedCatalog;
+}
+
+bool frmCatalog::isLoaded()
+{
+    return loadedCatalog != nullptr;
 }
 
 void frmCatalog::showAtStart()
 {
-    auto* window = new frmCatalog;
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    frmCatalog* window = instance();
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
+        window->setGeometry(QStyle::alignedRect(
+            Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry()));
     window->show();
+}
+
+void frmCatalog::setSizeDialogOpener(SizeDialogOpener opener)
+{
+    m_openSizeDialog = std::move(opener);
+}
+
+void frmCatalog::setTwipScale(const TwipScale& scale)
+{
+    m_scale = scale;
+    setFixedSize(m_scale.toPixels(clientSize));
+    for (const Placement& placement : m_placements)
+        setTwipGeometry(placement.control, placement.twips, m_scale);
+    for (std::size_t i = 0; i < picStyle.size(); ++i)
+        placeThumbnail(static_cast<int>(i));
+    update();
+}
+
+void frmCatalog::place(QWidget* control, QRect twips)
+{
+    m_placements.push_back({ control, twips });
+    setTwipGeometry(control, twips, m_scale);
+}
+
+void frmCatalog::placeThumbnail(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    setTwipGeometry(picStyle[i], m_thumbnailTwips[i], m_scale);
+}
+
+void frmCatalog::tagThumbnail(int index, const QString& serial)
+{
+    PictureBox* thumbnail = picStyle[static_cast<std::size_t>(index)];
+    thumbnail->setTag(serial);
+    thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1, combination %2").arg(index).arg(serial));
+}
+
+void frmCatalog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Shape& shape : shapes) {
+        const QRectF box = QRectF(m_scale.toPixels(shape.twips)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = std::min(box.width(), box.height()) / 8.0;
+        painter.setPen(shape.border == QPalette::NoRole ? QColor(Qt::black) : palette().color(shape.border));
+        painter.setBrush(shape.fill);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+}
+
+void frmCatalog::Form_Load()
+{
+    PictureCount = 0;
+    m_thumbnailTwips[0] = thumbnaillayout::templatePlace();
+    placeThumbnail(0);
+    SelectMode = 0;
+    for (std::size_t i = 1; i <= 6; ++i)
+        scl[i]->setMinimum(selectorMinimum);
+}
+
+bool frmCatalog::Load_Next_PictureBox()
+{
+    if (!combinations::gridHasRoomFor(PictureCount, 1))
+        return false;
+    const int n = PictureCount;
+    const PictureBox* thumbnailTemplate = picStyle.front();
+    // The copy inherits the template's font from the frame, as the template does.
+    auto* thumbnail = new PictureBox(Frame1, thumbnailTemplate->border());
+    thumbnail->setBackColor(thumbnailTemplate->backColor());
+    thumbnail->setTag(thumbnailTemplate->tag());
+    thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1").arg(n + 1));
+    picStyle.push_back(thumbnail);
+    m_thumbnailTwips.push_back(thumbnaillayout::nextPlace(m_thumbnailTwips.back(), frame1Place.width()));
+    placeThumbnail(n + 1);
+    connect(thumbnail, &PictureBox::clicked, this, [this, k = n + 1] { picStyle_Click(k); });
+    thumbnail->show();
+    PictureCount = static_cast<std::int16_t>(n + 1);
+    return true;
+}
+
+void frmCatalog::Unload_Current_PictureBox()
+{
+    if (PictureCount <= 0)
+        return;
+    delete picStyle.back();
+    picStyle.pop_back();
+    m_thumbnailTwips.pop_back();
+    PictureCount = static_cast<std::int16_t>(PictureCount - 1);
+}
+
+void frmCatalog::scl_Change(int k)
+{
+    for (std::size_t i = 1; i <= 3; ++i) {
+        // Raising the TO selector raises its own change event, which runs
+        // this handler for it and so brings its label up to date: the
+        // re-entry is intended.
+        if (scl[i + 3]->value() < scl[i]->value())
+            scl[i + 3]->setValue(scl[i]->value());
+    }
+    const auto i = static_cast<std::size_t>(k);
+    lbl[i]->setText(QString::number(scl[i]->value()));
+}
+
+void frmCatalog::scl_Scroll(int k)
+{
+    scl_Change(k);
+}
+
+void frmCatalog::sclPage_Change()
+{
+    const int page = sclPage->value();
+    for (int index = 1; index <= PictureCount; ++index) {
+        QRect& twips = m_thumbnailTwips[static_cast<std::size_t>(index)];
+        twips.moveTop(thumbnaillayout::pagedTop(index, twips.height(), page));
+        placeThumbnail(index);
+    }
+}
+
+void frmCatalog::sclPage_Scroll()
+{
+    sclPage_Change();
+}
+
+void frmCatalog::Select_Click()
+{
+    SelectMode = SelectMode == 0 ? -1 : 0;
+}
+
+void frmCatalog::cmdGenerate_Click()
+{
+    const combinations::StyleRange red { scl[1]->value(), scl[4]->value() };
+    const combinations::StyleRange green { scl[2]->value(), scl[5]->value() };
+    const combinations::StyleRange blue { scl[3]->value(), scl[6]->value() };
+    const int total = combinations::combinationCount(red, green, blue);
+    if (!combinations::gridHasRoomFor(PictureCount, total)) {
+        QMessageBox::warning(this, catalogTitle,
+            QStringLiteral("The catalog can hold at most %1 pictures. It holds %2 now, and these "
+                           "ranges would add %3 more, so none were added.\n\nPress \"Unload "
+                           "Pictures\" to empty the catalog, or choose smaller ranges.")
+                .arg(combinations::maximumPictureCount)
+                .arg(PictureCount)
+                .arg(total));
+        return;
+    }
+
+    auto* progress = new frmProgress;
+    progress->showWithCaption(QStringLiteral("Generating..."));
+    int done = 0;
+    for (int r = red.from; r <= red.to; ++r) {
+        for (int g = green.from; g <= green.to; ++g) {
+            for (int b = blue.from; b <= blue.to; ++b) {
+                Load_Next_PictureBox();
+                tagThumbnail(PictureCount, combinations::serial(r, g, b));
+                modPaintPellumara::PaintCombination(*picStyle.back(), 1, static_cast<std::int16_t>(r),
+                    static_cast<std::int16_t>(g), static_cast<std::int16_t>(b));
+                ++done;
+                progress->DisplayProgress(static_cast<float>(static_cast<double>(done) / total));
+            }
+        }
+    }
+    progress->close();
+    sclPage->setMaximum(thumbnaillayout::pagingMaximum(PictureCount));
+}
+
+void frmCatalog::cmdUnload_Click()
+{
+    // Scrolling back to the top raises the change event, which moves every
+    // thumbnail back to its unscrolled row before they go.
+    sclPage->setValue(0);
+    sclPage->setMaximum(0);
+    while (PictureCount > 0)
+        Unload_Current_PictureBox();
+}
+
+void frmCatalog::picStyle_Click(int k)
+{
+    const QString tag = picStyle[static_cast<std::size_t>(k)]->tag();
+    if (SelectMode != 0) {
+        DummyModule::SelectedSerial = tag;
+        if (const SizeDialogOpener open = m_openSizeDialog; open)
+            open(this);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("picture information"),
+        QStringLiteral("picture no.") + core::formatNumber(k) + QStringLiteral(". combination serial:")
+            + core::formatNumber(core::numericValue(tag)),
+        QMessageBox::Ok, this);
+    box.exec();
 }

@@ -1,0 +1,98 @@
+#include "ui/catalog/programicon.h"
+
+#include "engine/drawingsurface.h"
+#include "engine/modpaintpellumara.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// A square picture for the painter, kept only as long as one tile needs it.
+class TileSurface : public DrawingSurface
+{
+public:
+    explicit TileSurface(int side)
+        : m_image(side, side, QImage::Format_RGB32)
+    {
+        m_image.fill(Qt::black);
+    }
+
+    float scaleWidth() const override { return static_cast<float>(m_image.width()); }
+    float scaleHeight() const override { return static_cast<float>(m_image.height()); }
+    void clear() override { m_image.fill(Qt::black); }
+    void setPoint(int x, int y, std::uint32_t colour) override
+    {
+        if (m_image.rect().contains(x, y))
+            reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgbFromColour(colour);
+    }
+    QImage* backingImage() override { return &m_image; }
+
+    const QImage& image() const { return m_image; }
+
+private:
+    QImage m_image;
+};
+
+struct Tile
+{
+    std::int16_t red;
+    std::int16_t green;
+    std::int16_t blue;
+};
+
+// Left to right, top to bottom: warm ramps, a cool diagonal, a bright sum and
+// a dark corner, so that the four read as four different pictures.
+constexpr std::array<Tile, 4> tiles { { { 3, 4, 7 }, { 7, 6, 2 }, { 5, 3, 6 }, { 2, 7, 4 } } };
+
+const QColor panel(64, 64, 64);
+
+int scaled(int size, double atThirtyTwo)
+{
+    return std::max(1, static_cast<int>(std::lround(size * atThirtyTwo / 32.0)));
+}
+
+} // namespace
+
+QImage programIconImage(int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    if (size <= 0)
+        return icon;
+
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(panel);
+    const double radius = size * 6.0 / 32.0;
+    painter.drawRoundedRect(QRectF(0, 0, size, size), radius, radius);
+
+    const int gap = scaled(size, 2.0);
+    const int tileSide = std::max(1, (size - 2 * scaled(size, 2.0) - gap) / 2);
+    const int offset = (size - 2 * tileSide - gap) / 2;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        TileSurface surface(tileSide);
+        modPaintPellumara::PaintCombination(surface, 1, tiles[i].red, tiles[i].green, tiles[i].blue);
+        const int column = static_cast<int>(i % 2);
+        const int row = static_cast<int>(i / 2);
+        painter.drawImage(QPoint(offset + column * (tileSide + gap), offset + row * (tileSide + gap)),
+            surface.image());
+    }
+    return icon;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64 })
+        icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
+    return icon;
+}
