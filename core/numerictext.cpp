@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace core {

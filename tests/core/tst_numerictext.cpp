@@ -1,9 +1,14 @@
 #include "core/numerictext.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 class tst_NumericText : public QObject
@@ -67,15 +72,35 @@ void tst_NumericText::beyondDoubleRange()
 
 void tst_NumericText::ignoresTheLocaleDecimalComma()
 {
-    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (previous == nullptr)
-        previous = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    const double value = core::numericValue(u"640.5");
-    const double comma = core::numericValue(u"1,5");
-    std::setlocale(LC_NUMERIC, "C");
-    QCOMPARE(value, 640.5);
-    QCOMPARE(comma, 1.0);
+    // The test needs a locale whose decimal point is the comma. Machines
+    // often have none installed, so then one is built from the system's
+    // locale sources into a temporary folder.
+    const QByteArray previousLocPath = qgetenv("LOCPATH");
+    const auto restore = qScopeGuard([&previousLocPath] {
+        std::setlocale(LC_NUMERIC, "C");
+        if (previousLocPath.isNull())
+            qunsetenv("LOCPATH");
+        else
+            qputenv("LOCPATH", previousLocPath);
+    });
+    QTemporaryDir localeDir;
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        QVERIFY(localeDir.isValid());
+        const int built = QProcess::execute(QStringLiteral("localedef"),
+            { QStringLiteral("--no-archive"), QStringLiteral("-i"), QStringLiteral("de_DE"),
+                QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                localeDir.filePath(QStringLiteral("de_DE.UTF-8")) });
+        if (built != 0)
+            QSKIP("no locale with a decimal comma is installed, and localedef cannot build one");
+        qputenv("LOCPATH", QFile::encodeName(localeDir.path()));
+        QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr);
+    }
+    // The C library now reads the comma as the decimal point.
+    QCOMPARE(std::strtod("1,5", nullptr), 1.5);
+
+    QCOMPARE(core::numericValue(u"640.5"), 640.5);
+    QCOMPARE(core::numericValue(u"1,5"), 1.0);
 }
 
-QTEST_APPLESS_MAIN(tst_NumericText)
+QTEST_GUILESS_MAIN(tst_NumericText)
 #include "tst_numerictext.moc"
