@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "platform/fonts.h"
 #include "ui/catalog/frmcatalog.h"
+#include "ui/render/frmselectsize.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -22,5 +23,7 @@ int main(int argc, char* argv[])
     fonts::installSubstitutions();
 
     frmCatalog::showAtStart();
+    // A pick in select mode leads through the size dialog to the render.
+    frmCatalog::instance()->setSizeDialogOpener(&frmSelectSize::openModal);
     return QApplication::exec();
 }
