@@ -89,18 +89,27 @@ Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
     return tables;
 }
 
-// The columns left over after the last whole vector step, straight from the
-// definition's formulas.
-void paintRemainingColumns(const Band& band, std::int32_t firstColumn,
-    const std::array<std::int16_t, 3>& styles)
+// Where the painter writes and what it writes there.
+struct Canvas
 {
-    for (std::int32_t row = 0; row < band.rows; ++row) {
-        std::uint32_t* line = band.pixels + row * band.stride;
-        const auto v = static_cast<float>(band.rowV[row]);
-        for (std::int32_t column = firstColumn; column < band.columns; ++column) {
-            const auto u = static_cast<float>(band.columnU[column]);
-            line[column] = pixelOf(styleLevelAt(styles[0], u, v), styleLevelAt(styles[1], u, v),
-                styleLevelAt(styles[2], u, v));
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    const Tables& tables;
+    std::array<std::int16_t, 3> styles;
+};
+
+// The few points the vector loop leaves, straight from the definition's
+// formulas: columns first to last - 1 of rows top to bottom - 1.
+void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, std::int32_t top,
+    std::int32_t bottom)
+{
+    for (std::int32_t row = top; row < bottom; ++row) {
+        std::uint32_t* line = canvas.pixels + row * canvas.stride;
+        const auto v = static_cast<float>(canvas.tables.rowV[static_cast<std::size_t>(row)]);
+        for (std::int32_t column = first; column < last; ++column) {
+            const auto u = static_cast<float>(canvas.tables.columnU[static_cast<std::size_t>(column)]);
+            line[column] = pixelOf(styleLevelAt(canvas.styles[0], u, v),
+                styleLevelAt(canvas.styles[1], u, v), styleLevelAt(canvas.styles[2], u, v));
         }
     }
 }
@@ -132,27 +141,35 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     // The definition's points beyond the image are ignored by the surface.
     const std::int32_t columns = std::min(width + 1, image.width());
     const std::int32_t rows = std::min(height + 1, image.height());
-    const Tables tables = makeTables(styles, width, height, std::max(columns, 0), std::max(rows, 0));
-    auto paintBand = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
+    // The vector loop keeps to the drawing area, where u and v are at most 1;
+    // the extra column and row, when the image reaches them, go point by point.
+    const std::int32_t vectorColumns = std::min(width, columns);
+    const std::int32_t vectorRows = std::min(height, rows);
+    const Tables tables = makeTables(styles, width, height, columns, rows);
+    // bits() detaches the image from any copy sharing its data.
+    const Canvas canvas { reinterpret_cast<std::uint32_t*>(image.bits()),
+        image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), tables, styles };
+    const auto paintBand = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
 
     Band band;
     for (std::size_t channel = 0; channel < 3; ++channel)
         band.pixelStyles[channel] = dependenceOf(styles[channel]) == Dependence::Pixel ? styles[channel] : 0;
-    band.rows = std::max(rows, 0);
+    band.stride = canvas.stride;
+    band.rows = vectorRows;
     band.rowV = tables.rowV.data();
     band.rowBits = tables.rowBits.data();
-    band.stride = image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-    // bits() detaches the image from any copy sharing its data.
-    auto* const pixels = reinterpret_cast<std::uint32_t*>(image.bits());
 
     for (std::int32_t first = 0; first < width + 1; first += bandColumns) {
         const std::int32_t end = std::min(first + bandColumns, width + 1);
-        if (first < columns) {
-            band.pixels = pixels + first;
-            band.columns = std::min(end, columns) - first;
+        const std::int32_t last = std::min(end, columns);
+        if (first < last) {
+            band.pixels = canvas.pixels + first;
+            band.columns = std::max(std::min(end, vectorColumns) - first, 0);
             band.columnU = tables.columnU.data() + first;
             band.columnBits = tables.columnBits.data() + first;
-            paintRemainingColumns(band, paintBand(band), styles);
+            const std::int32_t vectorLast = first + paintBand(band);
+            paintPoints(canvas, vectorLast, last, 0, vectorRows);
+            paintPoints(canvas, first, last, vectorRows, rows);
         }
         if (columnDone) {
             for (std::int32_t x = first + 1; x <= end; ++x)

@@ -13,7 +13,8 @@
 // copy and then run on a processor without AVX2.
 namespace modPaintPellumara::fast {
 
-// One vertical band of the image and the tables its pixels are made of.
+// One vertical band of the image's drawing area, where u and v are at most 1,
+// and the tables its pixels are made of.
 struct Band
 {
     // The band's pixel in row 0, and the distance in pixels between rows.
@@ -55,16 +56,26 @@ typename Ops::Double styleLevel(typename Ops::Double u, typename Ops::Double v)
         return Ops::mul(full, Ops::add(u, v));
 }
 
+// The level as the packing takes it. With u and v at most 1 only style 7 can
+// pass 255. Capping before the conversion gives the same level as capping
+// after it, because rounding keeps the order and 255 is a whole number.
+template<class Ops, int Style>
+typename Ops::Double cappedLevel(typename Ops::Double u, typename Ops::Double v)
+{
+    if constexpr (Style == 7)
+        return Ops::min(styleLevel<Ops, Style>(u, v), Ops::broadcast(255.0));
+    else
+        return styleLevel<Ops, Style>(u, v);
+}
+
 // One channel of a vector step of pixels, moved to its place in the pixel.
-// Capping before the conversion gives the same level as capping after it,
-// because rounding keeps the order and 255 is a whole number. The conversion
-// rounds halves to even, the processor's default that the program keeps.
+// The conversion rounds halves to even, the processor's default that the
+// program keeps.
 template<class Ops, int Style, int Shift>
 typename Ops::Pixels channelBits(typename Ops::Double u0, typename Ops::Double u1, typename Ops::Double v)
 {
-    const auto full = Ops::broadcast(255.0);
-    const auto low = Ops::toInt32(Ops::min(styleLevel<Ops, Style>(u0, v), full));
-    const auto high = Ops::toInt32(Ops::min(styleLevel<Ops, Style>(u1, v), full));
+    const auto low = Ops::toInt32(cappedLevel<Ops, Style>(u0, v));
+    const auto high = Ops::toInt32(cappedLevel<Ops, Style>(u1, v));
     return Ops::template shiftLeft<Shift>(Ops::join(low, high));
 }
 

@@ -57,6 +57,7 @@ void tst_FastPainter::matchesDefinition_data()
         { "image narrower and lower than the scale", { 30, 20 }, { 50, 10 } },
         { "image wider and higher than the scale", { 60, 40 }, { 50, 30 } },
         { "image one column and row beyond the scale", { 54, 46 }, { 53, 45 } },
+        { "extra column inside a whole vector step", { 64, 9 }, { 47, 8 } },
         { "fractional scale", { 13, 11 }, { 12.5, 10.6 } },
     };
     for (const auto& [variantName, variant] : variants) {
