@@ -33,7 +33,8 @@ void tst_WindowRegion::ellipseFillsItsBox()
     const int bottom = coordinates.bottom();
     const QRegion region
         = windowregion::createEllipticRegion(coordinates.left(), coordinates.top(), right, bottom);
-    const QRect box(coordinates.topLeft(), QSize(right - coordinates.left(), bottom - coordinates.top()));
+    const QRect box(coordinates.topLeft(),
+        QSize(right - coordinates.left(), bottom - coordinates.top()));
     QCOMPARE(region, QRegion(box, QRegion::Ellipse));
     QVERIFY(box.contains(region.boundingRect()));
     QVERIFY(region.contains(box.center()));
@@ -49,7 +50,8 @@ void tst_WindowRegion::sizeDialogOval()
     QVERIFY(!oval.contains(QPoint(2, 108)));
     QVERIFY(!oval.contains(QPoint(422, 108)));
     for (const QPoint corner : { QPoint(3, 3), QPoint(421, 3), QPoint(3, 213), QPoint(421, 213) })
-        QVERIFY2(!oval.contains(corner), qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
+        QVERIFY2(!oval.contains(corner),
+            qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
 }
 
 void tst_WindowRegion::masksAFramelessWindow()
@@ -83,7 +85,8 @@ void tst_WindowRegion::emptyRegionGivesTheWholeWindowBack()
 {
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window.resize(100, 50);
-    windowregion::setWindowRegion(&window, windowregion::createEllipticRegion(0, 0, 100, 50), false);
+    windowregion::setWindowRegion(&window, windowregion::createEllipticRegion(0, 0, 100, 50),
+        false);
     QVERIFY(!window.mask().isEmpty());
     windowregion::setWindowRegion(&window, QRegion(), true);
     QVERIFY(window.mask().isEmpty());

@@ -28,7 +28,8 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device)
 std::optional<QString> saveBmpFile(const QImage& image, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The writer hands over whole rows; a buffer in between would only copy them.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
     if (const auto problem = writeBmp(image, file)) {
         file.cancelWriting();

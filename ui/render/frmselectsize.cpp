@@ -60,6 +60,22 @@ QLineEdit* textBox(QWidget* parent)
     return box;
 }
 
+void useScreenSize(QLineEdit* box, std::int32_t& stored, int screenPixels)
+{
+    stored = screenPixels;
+    // Setting the text runs the box's change handler, which stores the
+    // same size again.
+    box->setText(QString::number(stored));
+    box->setEnabled(false);
+}
+
+void storeTypedSize(const QLineEdit* box, std::int32_t& stored)
+{
+    // A value beyond 32 bits cannot be stored; the last one stays.
+    if (const auto size = rendersize::typedSize(box->text()))
+        stored = *size;
+}
+
 } // namespace
 
 frmSelectSize::frmSelectSize(QWidget* catalogWindow)
@@ -118,9 +134,8 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
 
     // A press on a control goes to that control, never to the surface
     // beneath, so it starts no drag.
-    for (QWidget* control : { static_cast<QWidget*>(lblWindowTitle), static_cast<QWidget*>(fraWidth),
-             static_cast<QWidget*>(fraHeight), static_cast<QWidget*>(cmdSendSize),
-             static_cast<QWidget*>(cmdCancel) })
+    const QList<QWidget*> controls { lblWindowTitle, fraWidth, fraHeight, cmdSendSize, cmdCancel };
+    for (QWidget* control : controls)
         control->setAttribute(Qt::WA_NoMousePropagation);
 
     setTabOrder(chkWFixed, chkWUser);
@@ -176,10 +191,7 @@ void frmSelectSize::Form_Load()
 
 void frmSelectSize::chkWFixed_Click()
 {
-    DummyModule::RenderWidth = renderlayout::screenGeometry(this).width();
-    // Setting the text runs txtWUser_Change, which stores the same width.
-    txtWUser->setText(QString::number(DummyModule::RenderWidth));
-    txtWUser->setEnabled(false);
+    useScreenSize(txtWUser, DummyModule::RenderWidth, renderlayout::screenGeometry(this).width());
 }
 
 void frmSelectSize::chkWUser_Click()
@@ -189,17 +201,12 @@ void frmSelectSize::chkWUser_Click()
 
 void frmSelectSize::txtWUser_Change()
 {
-    // A value beyond 32 bits cannot be stored; the last one stays.
-    if (const auto width = rendersize::typedSize(txtWUser->text()))
-        DummyModule::RenderWidth = *width;
+    storeTypedSize(txtWUser, DummyModule::RenderWidth);
 }
 
 void frmSelectSize::chkHFIxed_Click()
 {
-    DummyModule::RenderHeight = renderlayout::screenGeometry(this).height();
-    // Setting the text runs txtHUser_Change, which stores the same height.
-    txtHUser->setText(QString::number(DummyModule::RenderHeight));
-    txtHUser->setEnabled(false);
+    useScreenSize(txtHUser, DummyModule::RenderHeight, renderlayout::screenGeometry(this).height());
 }
 
 void frmSelectSize::chkHUser_Click()
@@ -209,8 +216,7 @@ void frmSelectSize::chkHUser_Click()
 
 void frmSelectSize::txtHUser_Change()
 {
-    if (const auto height = rendersize::typedSize(txtHUser->text()))
-        DummyModule::RenderHeight = *height;
+    storeTypedSize(txtHUser, DummyModule::RenderHeight);
 }
 
 // Presses and moves reach the window only from its bare surface: the
@@ -278,8 +284,8 @@ void frmSelectSize::cmdSendSize_Click()
 {
     // What the boxes show is checked, not what was stored: a typed size
     // beyond 32 bits left the last stored one in place.
-    if (const auto problem = rendersize::problem(
-            core::numericValue(txtWUser->text()), core::numericValue(txtHUser->text()))) {
+    if (const auto problem = rendersize::problem(core::numericValue(txtWUser->text()),
+            core::numericValue(txtHUser->text()))) {
         rendersize::showProblem(this, *problem);
         return;
     }

@@ -55,7 +55,8 @@ std::optional<QString> problem(double width, double height)
     if (!cause)
         cause = sideProblem(QStringLiteral("height"), h);
     if (!cause && w * h > static_cast<double>(maxPixels))
-        cause = QStringLiteral("A picture of %1 x %2 pixels is too large.").arg(pixelText(w), pixelText(h));
+        cause = QStringLiteral("A picture of %1 x %2 pixels is too large.")
+                    .arg(pixelText(w), pixelText(h));
     if (!cause)
         return std::nullopt;
     return *cause + QLatin1Char(' ') + acceptedRange();

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtEndian>
@@ -55,6 +57,49 @@ inline bool writeFile(const QString& path, const QByteArray& contents)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
+
+// A temporary folder with an older file in it, to show that a failed save
+// leaves the folder and the file as they were.
+class FolderWithOlderFile
+{
+public:
+    explicit FolderWithOlderFile(const QString& name = QStringLiteral("existing.bmp"))
+        : m_olderFile(m_dir.filePath(name))
+    {
+        m_valid = m_dir.isValid() && writeFile(m_olderFile, olderContents());
+        m_entries = entries();
+    }
+
+    static QByteArray olderContents() { return QByteArrayLiteral("an older picture"); }
+
+    bool isValid() const { return m_valid; }
+    QString filePath(const QString& relative) const { return m_dir.filePath(relative); }
+    QString olderFile() const { return m_olderFile; }
+
+    bool addFolder(const QString& name)
+    {
+        const bool made = QDir(m_dir.path()).mkdir(name);
+        m_entries = entries();
+        return made;
+    }
+
+    QStringList entries() const
+    {
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    bool untouched() const
+    {
+        return entries() == m_entries && fileContents(m_olderFile) == olderContents();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_olderFile;
+    QStringList m_entries;
+    bool m_valid = false;
+};
 
 // A gradient whose every pixel differs from its neighbours.
 inline QImage gradient(int width, int height)

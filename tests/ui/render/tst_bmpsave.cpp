@@ -2,8 +2,6 @@
 #include "ui/render/bmpsave.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rendertest;
@@ -63,19 +61,16 @@ qint64 bmpSize(int width, int height)
     return bmpHeaderSize + rowBytes * height;
 }
 
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 } // namespace
 
 void tst_BmpSave::roundTrip_data()
 {
     QTest::addColumn<QImage>("image");
     // Odd widths need row padding to four bytes.
-    for (const QSize size : { QSize(1, 1), QSize(3, 2), QSize(4, 4), QSize(641, 3), QSize(640, 480) })
-        QTest::addRow("RGB32 %dx%d", size.width(), size.height()) << gradient(size.width(), size.height());
+    for (const QSize size :
+        { QSize(1, 1), QSize(3, 2), QSize(4, 4), QSize(641, 3), QSize(640, 480) })
+        QTest::addRow("RGB32 %dx%d", size.width(), size.height())
+            << gradient(size.width(), size.height());
     QTest::newRow("ARGB32 opaque") << gradient(5, 3).convertToFormat(QImage::Format_ARGB32);
     QTest::newRow("RGB888") << gradient(7, 2).convertToFormat(QImage::Format_RGB888);
 }
@@ -148,15 +143,12 @@ void tst_BmpSave::saveFile()
 {
     QFETCH(QString, relativePath);
     QFETCH(bool, saved);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray oldContents("an older picture");
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("existing.bmp")), oldContents));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    const QStringList before = entriesOf(dir.path());
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.addFolder(QStringLiteral("folder")));
 
     const QImage image = gradient(33, 17);
-    const QString path = dir.filePath(relativePath);
+    const QString path = folder.filePath(relativePath);
     const auto problem = bmpsave::saveBmpFile(image, path);
     QCOMPARE(!problem.has_value(), saved);
 
@@ -166,8 +158,7 @@ void tst_BmpSave::saveFile()
         QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
     } else {
         QVERIFY(!problem->isEmpty());
-        QCOMPARE(entriesOf(dir.path()), before);
-        QCOMPARE(fileContents(dir.filePath(QStringLiteral("existing.bmp"))), oldContents);
+        QVERIFY(folder.untouched());
     }
 }
 
@@ -175,20 +166,16 @@ void tst_BmpSave::saveFile()
 // no partial one beside it.
 void tst_BmpSave::failedWriteKeepsTheExistingFile()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("217.bmp"));
-    const QByteArray oldContents("an older picture");
-    QVERIFY(writeFile(path, oldContents));
+    FolderWithOlderFile folder(QStringLiteral("217.bmp"));
+    QVERIFY(folder.isValid());
     std::optional<QString> problem;
     {
         FileSizeLimit limit(100000);
         QVERIFY(limit.active());
-        problem = bmpsave::saveBmpFile(gradient(640, 480), path);
+        problem = bmpsave::saveBmpFile(gradient(640, 480), folder.olderFile());
     }
     QVERIFY(problem.has_value());
-    QCOMPARE(fileContents(path), oldContents);
-    QCOMPARE(entriesOf(dir.path()), QStringList { QStringLiteral("217.bmp") });
+    QVERIFY(folder.untouched());
 }
 
 QTEST_MAIN(tst_BmpSave)

@@ -7,14 +7,12 @@
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rendertest;
@@ -58,11 +56,6 @@ const QSize renderSize(640, 480);
 QRgb pixel(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) & 0xFFFFFFu;
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool progressWindowShown()
@@ -201,7 +194,8 @@ void tst_frmLargeRender::menuOpensOnRightRelease()
         QStringList entries;
         for (const QAction* action : menu->actions())
             entries << action->text();
-        QCOMPARE(entries, (QStringList { QStringLiteral("&Save As..."), QStringLiteral("Back To Catalog") }));
+        QCOMPARE(entries,
+            (QStringList { QStringLiteral("&Save As..."), QStringLiteral("Back To Catalog") }));
         menu->close();
     }
     QCOMPARE(frmLargeRender::loaded(), render);
@@ -239,7 +233,8 @@ void tst_frmLargeRender::confirmQuit()
         if (answer == QLatin1String("Enter"))
             QTest::keyClick(box, Qt::Key_Return);
         else
-            box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+            box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)
+                ->click();
     });
     chooseFromMenu(render, render->mnuBack);
     settle();
@@ -292,24 +287,28 @@ void tst_frmLargeRender::saveAs_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("proposed name") << "217.bmp" << "217.bmp";
-    QTest::newRow("name without extension") << "sunset" << "sunset.bmp";
-    QTest::newRow("other extension holds BMP data") << "sunset.png" << "sunset.png";
-    QTest::newRow("replaces an existing file") << "existing.bmp" << "existing.bmp";
-    QTest::newRow("cancelled") << "" << "";
-    QTest::newRow("folder that does not exist") << "missing/217.bmp" << "";
-    QTest::newRow("parent is a regular file") << "existing.bmp/217.bmp" << "";
+    QTest::newRow("proposed name") << "217.bmp"
+                                   << "217.bmp";
+    QTest::newRow("name without extension") << "sunset"
+                                            << "sunset.bmp";
+    QTest::newRow("other extension holds BMP data") << "sunset.png"
+                                                    << "sunset.png";
+    QTest::newRow("replaces an existing file") << "existing.bmp"
+                                               << "existing.bmp";
+    QTest::newRow("cancelled") << ""
+                               << "";
+    QTest::newRow("folder that does not exist") << "missing/217.bmp"
+                                                << "";
+    QTest::newRow("parent is a regular file") << "existing.bmp/217.bmp"
+                                              << "";
 }
 
 void tst_frmLargeRender::saveAs()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray oldContents("an older picture");
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("existing.bmp")), oldContents));
-    const QStringList before = entriesOf(dir.path());
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
 
     frmLargeRender* render = drawn();
     const QImage picture = render->Picture1->image();
@@ -318,11 +317,12 @@ void tst_frmLargeRender::saveAs()
         offered = settings;
         if (chosen.isEmpty())
             return std::nullopt;
-        return dir.filePath(chosen);
+        return folder.filePath(chosen);
     });
     const bool fails = !chosen.isEmpty() && written.isEmpty();
     if (fails)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save As failed: .+")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Save As failed: .+")));
     chooseFromMenu(render, render->mnuSaveAs);
     settle();
 
@@ -333,15 +333,14 @@ void tst_frmLargeRender::saveAs()
     QCOMPARE(offered.initDir, defaultPictureFolder());
 
     if (!written.isEmpty()) {
-        const QByteArray data = fileContents(dir.filePath(written));
+        const QByteArray data = fileContents(folder.filePath(written));
         QCOMPARE(bmpBitCount(data), 24);
         QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), picture);
         QCOMPARE(frmLargeRender::loaded(), nullptr);
         QTRY_VERIFY(m_catalog->isActiveWindow());
         return;
     }
-    QCOMPARE(entriesOf(dir.path()), before);
-    QCOMPARE(fileContents(dir.filePath(QStringLiteral("existing.bmp"))), oldContents);
+    QVERIFY(folder.untouched());
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
     QCOMPARE(render->Picture1->image(), picture);
@@ -349,13 +348,12 @@ void tst_frmLargeRender::saveAs()
 
 void tst_frmLargeRender::diskFullDuringSaveKeepsTheWindow()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("217.bmp"));
-    const QByteArray oldContents("an older picture");
-    QVERIFY(writeFile(path, oldContents));
+    FolderWithOlderFile folder(QStringLiteral("217.bmp"));
+    QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
-    render->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
+    render->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
+        return folder.olderFile();
+    });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save As failed: .+")));
     {
         FileSizeLimit limit(100000);
@@ -363,8 +361,7 @@ void tst_frmLargeRender::diskFullDuringSaveKeepsTheWindow()
         chooseFromMenu(render, render->mnuSaveAs);
     }
     settle();
-    QCOMPARE(fileContents(path), oldContents);
-    QCOMPARE(entriesOf(dir.path()), QStringList { QStringLiteral("217.bmp") });
+    QVERIFY(folder.untouched());
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
 }
@@ -408,8 +405,8 @@ void tst_frmLargeRender::pictureWithoutMemory()
         QSKIP("AddressSanitizer reserves more address space than the limit leaves");
     QFile status(QStringLiteral("/proc/self/status"));
     QVERIFY(status.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch size
-        = QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB"))
+                                             .match(QString::fromLatin1(status.readAll()));
     QVERIFY(size.hasMatch());
     const rlim_t inUse = size.captured(1).toULongLong() * 1024;
 

@@ -181,7 +181,8 @@ void tst_frmSelectSize::ovalShape()
     QVERIFY(mask.contains(dialog->rect().center()));
     for (const QPoint corner : { QPoint(0, 0), QPoint(427, 0), QPoint(0, 218), QPoint(427, 218),
              QPoint(3, 3), QPoint(421, 213) })
-        QVERIFY2(!mask.contains(corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        QVERIFY2(!mask.contains(corner),
+            qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
     // The outline lies inside the visible oval.
     const QRect outline = dialog->Shape1->geometry().translated(dialog->client()->pos());
     QVERIFY(mask.contains(QPoint(outline.left() + 1, outline.center().y())));
@@ -447,11 +448,16 @@ void tst_frmSelectSize::refusedSize_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("0") << "0" << "width of 0 pixels";
-    QTest::newRow("-5") << "-5" << "width of -5 pixels";
-    QTest::newRow("100000") << "100000" << "width of 100000 pixels";
-    QTest::newRow("beyond 32 bits") << "99999999999" << "width of 99999999999 pixels";
-    QTest::newRow("1e309") << "1e309" << "width is far too large";
+    QTest::newRow("0") << "0"
+                       << "width of 0 pixels";
+    QTest::newRow("-5") << "-5"
+                        << "width of -5 pixels";
+    QTest::newRow("100000") << "100000"
+                            << "width of 100000 pixels";
+    QTest::newRow("beyond 32 bits") << "99999999999"
+                                    << "width of 99999999999 pixels";
+    QTest::newRow("1e309") << "1e309"
+                           << "width is far too large";
 }
 
 // OK with a size that cannot be painted says why and keeps the dialog.

@@ -23,19 +23,19 @@ void tst_RenderLayout::windowGeometry_data()
     QTest::addColumn<double>("twipsPerPixel");
     QTest::addColumn<QRect>("expected");
     const QRect fullHd(0, 0, 1920, 1080);
-    QTest::newRow("640x480 on 800x600") << QSize(640, 480) << QRect(0, 0, 800, 600) << 15.0
-                                        << QRect(80, 60, 640, 480);
+    QTest::newRow("640x480 on 800x600")
+        << QSize(640, 480) << QRect(0, 0, 800, 600) << 15.0 << QRect(80, 60, 640, 480);
     QTest::newRow("screen size") << QSize(1920, 1080) << fullHd << 15.0 << QRect(0, 0, 1920, 1080);
-    QTest::newRow("larger overhangs both edges") << QSize(2920, 1580) << fullHd << 15.0
-                                                 << QRect(-500, -250, 2920, 1580);
-    QTest::newRow("odd difference, half to even down") << QSize(639, 479) << QRect(0, 0, 800, 600)
-                                                       << 15.0 << QRect(80, 60, 639, 479);
-    QTest::newRow("odd difference, half to even up") << QSize(637, 477) << QRect(0, 0, 800, 600)
-                                                     << 15.0 << QRect(82, 62, 637, 477);
+    QTest::newRow("larger overhangs both edges")
+        << QSize(2920, 1580) << fullHd << 15.0 << QRect(-500, -250, 2920, 1580);
+    QTest::newRow("odd difference, half to even down")
+        << QSize(639, 479) << QRect(0, 0, 800, 600) << 15.0 << QRect(80, 60, 639, 479);
+    QTest::newRow("odd difference, half to even up")
+        << QSize(637, 477) << QRect(0, 0, 800, 600) << 15.0 << QRect(82, 62, 637, 477);
     QTest::newRow("one pixel") << QSize(1, 1) << fullHd << 15.0 << QRect(960, 540, 1, 1);
     QTest::newRow("120 dpi") << QSize(640, 480) << fullHd << 12.0 << QRect(640, 300, 640, 480);
-    QTest::newRow("second screen") << QSize(640, 480) << QRect(1920, 0, 800, 600) << 15.0
-                                   << QRect(2000, 60, 640, 480);
+    QTest::newRow("second screen")
+        << QSize(640, 480) << QRect(1920, 0, 800, 600) << 15.0 << QRect(2000, 60, 640, 480);
 }
 
 void tst_RenderLayout::windowGeometry()

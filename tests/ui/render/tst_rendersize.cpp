@@ -58,13 +58,16 @@ void tst_RenderSize::problem_data()
     QTest::newRow("zero width") << 0.0 << 600.0 << true << "width of 0 pixels is too small";
     QTest::newRow("half rounds to 0") << 0.5 << 600.0 << true << "width of 0 pixels";
     QTest::newRow("negative height") << 800.0 << -5.0 << true << "height of -5 pixels is too small";
-    QTest::newRow("100000 wide") << 100000.0 << 600.0 << true << "width of 100000 pixels is too large";
+    QTest::newRow("100000 wide") << 100000.0 << 600.0 << true
+                                 << "width of 100000 pixels is too large";
     QTest::newRow("one past the side") << 32768.0 << 1.0 << true << "width of 32768 pixels";
-    QTest::newRow("beyond 32 bits") << 99999999999.0 << 600.0 << true << "width of 99999999999 pixels";
+    QTest::newRow("beyond 32 bits")
+        << 99999999999.0 << 600.0 << true << "width of 99999999999 pixels";
     QTest::newRow("1e309") << infinity << 600.0 << true << "width is far too large";
     QTest::newRow("minus infinity") << 800.0 << -infinity << true << "height is far below";
     QTest::newRow("not a number") << std::nan("") << 600.0 << true << "width is not a number";
-    QTest::newRow("too many pixels") << 16385.0 << 16384.0 << true << "16385 x 16384 pixels is too large";
+    QTest::newRow("too many pixels")
+        << 16385.0 << 16384.0 << true << "16385 x 16384 pixels is too large";
     QTest::newRow("widest and too tall") << 32767.0 << 8193.0 << true << "32767 x 8193";
 }
 

@@ -48,11 +48,16 @@ void tst_SaveAsDialog::defaultSuffix_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no extension") << "/tmp/sunset" << "/tmp/sunset.bmp";
-    QTest::newRow("bmp kept") << "/tmp/217.bmp" << "/tmp/217.bmp";
-    QTest::newRow("other extension kept") << "/tmp/sunset.png" << "/tmp/sunset.png";
-    QTest::newRow("dot in the folder only") << "/tmp/my.pictures/sunset" << "/tmp/my.pictures/sunset.bmp";
-    QTest::newRow("relative") << "sunset" << "sunset.bmp";
+    QTest::newRow("no extension") << "/tmp/sunset"
+                                  << "/tmp/sunset.bmp";
+    QTest::newRow("bmp kept") << "/tmp/217.bmp"
+                              << "/tmp/217.bmp";
+    QTest::newRow("other extension kept") << "/tmp/sunset.png"
+                                          << "/tmp/sunset.png";
+    QTest::newRow("dot in the folder only") << "/tmp/my.pictures/sunset"
+                                            << "/tmp/my.pictures/sunset.bmp";
+    QTest::newRow("relative") << "sunset"
+                              << "sunset.bmp";
 }
 
 void tst_SaveAsDialog::defaultSuffix()
@@ -79,7 +84,8 @@ void tst_SaveAsDialog::pictureFolder()
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
     if (picturesExists)
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
-    const QString expected = picturesExists ? home.filePath(QStringLiteral("Pictures")) : home.path();
+    const QString expected
+        = picturesExists ? home.filePath(QStringLiteral("Pictures")) : home.path();
     QCOMPARE(QDir(defaultPictureFolder()).canonicalPath(), QDir(expected).canonicalPath());
 }
 

@@ -1,0 +1,217 @@
+#include "app/dummymodule.h"
+#include "platform/fonts.h"
+#include "platform/picturebox.h"
+#include "ui/render/bmpsave.h"
+#include "ui/render/frmlargerender.h"
+#include "ui/render/renderlayout.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+// The large render from its DrawBack to the painted window with the
+// progress window gone, beside showing a window of the same size filled with
+// one colour; and saving a 4K picture as BMP beside writing as many bytes
+// with plain file I/O. Runs on the offscreen platform.
+namespace {
+
+// Lets the windows paint and the closed ones go.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QSize sizeOf(const benchmark::State& state)
+{
+    return { static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) };
+}
+
+void setRender(QSize size)
+{
+    DummyModule::SelectedSerial = QStringLiteral("217");
+    DummyModule::RenderWidth = size.width();
+    DummyModule::RenderHeight = size.height();
+}
+
+// A window of the render's size and place, filled with one colour.
+QWidget* plainWindow(QSize size)
+{
+    auto* window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(255, 0, 255));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setGeometry(renderlayout::windowGeometry(size, renderlayout::screenGeometry(window),
+        TwipScale::forWidget(window)));
+    return window;
+}
+
+void BM_PlainWindow(benchmark::State& state)
+{
+    const QSize size = sizeOf(state);
+    for (auto _ : state) {
+        QWidget* window = plainWindow(size);
+        window->show();
+        settle();
+        state.PauseTiming();
+        delete window;
+        settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * size.width() * size.height());
+}
+
+// The same window painted again, as after a DrawBack at the same size.
+void BM_PlainWindowRepaint(benchmark::State& state)
+{
+    QWidget* window = plainWindow(sizeOf(state));
+    window->show();
+    settle();
+    for (auto _ : state)
+        window->repaint();
+    delete window;
+    settle();
+}
+
+// A pick that loads the render window.
+void BM_RenderNewWindow(benchmark::State& state)
+{
+    const QSize size = sizeOf(state);
+    setRender(size);
+    for (auto _ : state) {
+        frmLargeRender::showOwnedBy(nullptr)->DrawBack();
+        settle();
+        state.PauseTiming();
+        frmLargeRender::loaded()->close();
+        settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * size.width() * size.height());
+}
+
+// A pick that reuses the open render window: at another size, as after a
+// pick at 640 x 480, when the third argument is 1, else at the same size,
+// where nothing is allocated and only the clearing, the painting, the
+// progress window and the window's paints remain.
+void BM_RenderOpenWindow(benchmark::State& state)
+{
+    const QSize size = sizeOf(state);
+    const bool resized = state.range(2) != 0;
+    setRender(size);
+    frmLargeRender* window = frmLargeRender::showOwnedBy(nullptr);
+    window->DrawBack();
+    settle();
+    for (auto _ : state) {
+        if (resized) {
+            state.PauseTiming();
+            setRender(QSize(640, 480));
+            window->DrawBack();
+            settle();
+            setRender(size);
+            state.ResumeTiming();
+        }
+        window->DrawBack();
+        settle();
+    }
+    window->close();
+    settle();
+    state.SetItemsProcessed(state.iterations() * size.width() * size.height());
+}
+
+const QSize saveSize(3840, 2160);
+
+qint64 bmpBytes(QSize size)
+{
+    return 54 + (qint64 { size.width() } * 3 + 3) / 4 * 4 * size.height();
+}
+
+QImage paintedPicture()
+{
+    setRender(saveSize);
+    frmLargeRender* window = frmLargeRender::showOwnedBy(nullptr);
+    window->DrawBack();
+    settle();
+    QImage picture = window->Picture1->image();
+    window->close();
+    settle();
+    return picture;
+}
+
+void BM_SaveBmp(benchmark::State& state)
+{
+    const QImage picture = paintedPicture();
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("217.bmp"));
+    for (auto _ : state) {
+        if (const auto problem = bmpsave::saveBmpFile(picture, path)) {
+            state.SkipWithError(qPrintable(*problem));
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bmpBytes(saveSize));
+}
+
+// The same number of bytes from one buffer with QFile; synced to disk, as
+// the atomic save does before it renames, when the argument is 1.
+void BM_PlainFileWrite(benchmark::State& state)
+{
+    const bool synced = state.range(0) != 0;
+    const QByteArray bytes(bmpBytes(saveSize), '\x5a');
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("plain.bin"));
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || (synced && !file.flush())) {
+            state.SkipWithError("cannot write the plain file");
+            break;
+        }
+        if (synced)
+            fsync(file.handle());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void renderSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({ 1920, 1080 })
+        ->Args({ 3840, 2160 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainWindow)->Apply(renderSizes);
+BENCHMARK(BM_PlainWindowRepaint)->Apply(renderSizes);
+BENCHMARK(BM_RenderNewWindow)->Apply(renderSizes);
+BENCHMARK(BM_RenderOpenWindow)
+    ->ArgsProduct({ { 1920 }, { 1080 }, { 1, 0 } })
+    ->ArgsProduct({ { 3840 }, { 2160 }, { 1, 0 } })
+    ->ArgNames({ "", "", "resized" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainFileWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    fonts::installSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
