@@ -57,7 +57,7 @@ QWidget* plainWindow(QSize size)
 void BM_PlainWindow(benchmark::State& state)
 {
     const QSize size = sizeOf(state);
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         QWidget* window = plainWindow(size);
         window->show();
         settle();
@@ -75,7 +75,7 @@ void BM_PlainWindowRepaint(benchmark::State& state)
     QWidget* window = plainWindow(sizeOf(state));
     window->show();
     settle();
-    for (auto _ : state)
+    while (state.KeepRunning())
         window->repaint();
     delete window;
     settle();
@@ -86,7 +86,7 @@ void BM_RenderNewWindow(benchmark::State& state)
 {
     const QSize size = sizeOf(state);
     setRender(size);
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         frmLargeRender::showOwnedBy(nullptr)->DrawBack();
         settle();
         state.PauseTiming();
@@ -109,7 +109,7 @@ void BM_RenderOpenWindow(benchmark::State& state)
     frmLargeRender* window = frmLargeRender::showOwnedBy(nullptr);
     window->DrawBack();
     settle();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         if (resized) {
             state.PauseTiming();
             setRender(QSize(640, 480));
@@ -150,7 +150,7 @@ void BM_SaveBmp(benchmark::State& state)
     const QImage picture = paintedPicture();
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("217.bmp"));
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         if (const auto problem = bmpsave::saveBmpFile(picture, path)) {
             state.SkipWithError(qPrintable(*problem));
             break;
@@ -167,7 +167,7 @@ void BM_PlainFileWrite(benchmark::State& state)
     const QByteArray bytes(bmpBytes(saveSize), '\x5a');
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("plain.bin"));
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
             || (synced && !file.flush())) {

@@ -19,7 +19,7 @@ std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& set
 
 QString defaultPictureFolder()
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
         return pictures;
     return QDir::homePath();

@@ -109,15 +109,13 @@ frmSelectSize* tst_frmSelectSize::shownDialog()
 {
     auto* dialog = new frmSelectSize(m_catalog);
     dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog))
-        return nullptr;
     return dialog;
 }
 
 void tst_frmSelectSize::opensWithTheScreenSize()
 {
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QSize screen = screenSize();
     QCOMPARE(dialog->txtWUser->text(), QString::number(screen.width()));
     QCOMPARE(dialog->txtHUser->text(), QString::number(screen.height()));
@@ -134,7 +132,7 @@ void tst_frmSelectSize::opensWithTheScreenSize()
 void tst_frmSelectSize::controls()
 {
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(dialog->client()->size(), QSize(422, 213));
     QCOMPARE(dialog->size(), QSize(428, 219));
     QCOMPARE(dialog->parentWidget(), m_catalog);
@@ -175,7 +173,7 @@ void tst_frmSelectSize::controls()
 void tst_frmSelectSize::ovalShape()
 {
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QRegion mask = dialog->mask();
     QCOMPARE(mask, QRegion(QRect(3, 3, 419, 211), QRegion::Ellipse));
     QVERIFY(mask.contains(dialog->rect().center()));
@@ -202,7 +200,7 @@ void tst_frmSelectSize::tabOrder()
 {
     QFETCH(bool, otherSizes);
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QList<QWidget*> expected;
@@ -247,7 +245,7 @@ void tst_frmSelectSize::typedSize()
     QFETCH(QString, typed);
     QFETCH(int, stored);
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QRadioButton* other = height ? dialog->chkHUser : dialog->chkWUser;
     QLineEdit* box = height ? dialog->txtHUser : dialog->txtWUser;
     const std::int32_t& value = height ? DummyModule::RenderHeight : DummyModule::RenderWidth;
@@ -279,7 +277,7 @@ void tst_frmSelectSize::screenChoiceRestoresTheScreenSize()
 {
     QFETCH(bool, height);
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QRadioButton* screenChoice = height ? dialog->chkHFIxed : dialog->chkWFixed;
     QLineEdit* box = height ? dialog->txtHUser : dialog->txtWUser;
     const std::int32_t& value = height ? DummyModule::RenderHeight : DummyModule::RenderWidth;
@@ -320,7 +318,7 @@ void tst_frmSelectSize::drag()
     QFETCH(QList<Qt::MouseButton>, buttons);
     QFETCH(bool, moves);
     frmSelectSize* dialog = shownDialog();
-    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->move(100, 100);
     QTRY_COMPARE(dialog->pos(), QPoint(100, 100));
 
@@ -493,7 +491,7 @@ void tst_frmSelectSize::refusedSize()
 void tst_frmSelectSize::openModalReloads()
 {
     frmSelectSize* earlier = shownDialog();
-    QVERIFY(earlier != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(earlier));
     const QPointer<frmSelectSize> watched = earlier;
     chooseOther(earlier->chkWUser);
     typeInto(earlier->txtWUser, QStringLiteral("123"));
