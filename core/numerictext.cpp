@@ -30,28 +30,44 @@ std::u16string withoutBlanks(QStringView text)
     return out;
 }
 
-double radixValue(const std::u16string& s, std::size_t pos, int radix)
+int digitValue(char16_t c)
 {
-    double value = 0.0;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The whole number whose hexadecimal (4 bits a digit) or octal (3 bits)
+// digits start at pos, as a C hexadecimal token. Octal digits are regrouped
+// into hexadecimal ones, so that strtod rounds a number of more than 53 bits
+// once, correctly, instead of at every digit.
+std::string wholeNumberToken(const std::u16string& s, std::size_t pos, int bitsPerDigit)
+{
+    std::string bits;
     for (; pos < s.size(); ++pos) {
-        const char16_t c = s[pos];
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        if (digit < 0 || digit >= radix)
+        const int digit = digitValue(s[pos]);
+        if (digit < 0 || digit >= (1 << bitsPerDigit))
             break;
-        value = value * radix + digit;
+        for (int bit = bitsPerDigit - 1; bit >= 0; --bit)
+            bits.push_back(((digit >> bit) & 1) != 0 ? '1' : '0');
     }
-    return value;
+    bits.insert(0, (4 - bits.size() % 4) % 4, '0');
+    std::string token = "0x0";
+    for (std::size_t i = 0; i < bits.size(); i += 4) {
+        const int nibble = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2
+            + (bits[i + 3] - '0');
+        token.push_back("0123456789abcdef"[nibble]);
+    }
+    return token;
 }
 
 // strtod follows LC_NUMERIC, which QApplication sets from the user's
 // environment; the program's numbers always use the period.
-double parseCDecimal(const std::string& token)
+double parseCNumber(const std::string& token)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     // Overflow gives ±HUGE_VAL (an infinity) and underflow a value near 0;
@@ -66,9 +82,9 @@ double numericValue(QStringView text)
     const std::u16string s = withoutBlanks(text);
     if (s.size() >= 2 && s[0] == u'&') {
         if (s[1] == u'H' || s[1] == u'h')
-            return radixValue(s, 2, 16);
+            return parseCNumber(wholeNumberToken(s, 2, 4));
         if (s[1] == u'O' || s[1] == u'o')
-            return radixValue(s, 2, 8);
+            return parseCNumber(wholeNumberToken(s, 2, 3));
         return 0.0;
     }
 
@@ -107,7 +123,7 @@ double numericValue(QStringView text)
         if (anyExpDigit)
             token += exponent;
     }
-    return parseCDecimal(token);
+    return parseCNumber(token);
 }
 
 } // namespace core

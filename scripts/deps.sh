@@ -4,6 +4,7 @@ PELLUMARA_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libbenchmark-dev
+    clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
     fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream dpkg-dev file

@@ -3,11 +3,7 @@
 # trees: clang-tidy with the checks in .clang-tidy (compile commands from a
 # clang tree in build-tidy, which only runs moc and never compiles), cppcheck,
 # and the layout that .clang-format sets. Any finding fails the check.
-set -euo pipefail
-PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-export PELLUMARA_ROOT
-source "$PELLUMARA_ROOT/scripts/deps.sh"
-pellumara_install_deps
+source "$(dirname "$0")/common.bash"
 
 root=$PELLUMARA_ROOT
 tree="$root/build-tidy"
@@ -30,8 +26,8 @@ ourSources() {
 # clang-tidy. The moc output that tests include is made by running each
 # target's autogen step alone: building the _autogen targets would first
 # build every library they link.
-cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPELLUMARA_BUILD_BENCH=ON >/dev/null
+cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPELLUMARA_BUILD_BENCH=ON -DPELLUMARA_FUZZ=ON >/dev/null
 find "$tree" -name AutogenInfo.json -print0 \
     | xargs -0 -P "$jobs" -I{} cmake -E cmake_autogen {} Debug >/dev/null
 # Our translation units, largest first so that the parallel runs end together.

@@ -34,6 +34,10 @@ void tst_NumericText::value_data()
     QTest::newRow("hex lower case") << "&hff" << 255.0;
     QTest::newRow("octal") << "&O17" << 15.0;
     QTest::newRow("octal stops at 8") << "&O178" << 15.0;
+    QTest::newRow("octal of many digits") << "&O1234567" << 342391.0;
+    // 2^57 + 24 lies between 2^57 + 0 and + 32 and rounds up; rounding at
+    // every digit would have lost the 16 that the next to last digit adds.
+    QTest::newRow("hex beyond 53 bits rounds once") << "&H200000000000018" << 144115188075855904.0;
     QTest::newRow("ampersand alone") << "&" << 0.0;
     QTest::newRow("hex without digits") << "&H" << 0.0;
     QTest::newRow("blanks, sign, exponent") << "  -1.5e2" << -150.0;
@@ -58,7 +62,11 @@ void tst_NumericText::value()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(core::numericValue(text), expected);
+    // Exactly: QCOMPARE takes doubles that are merely close as equal.
+    const double actual = core::numericValue(text);
+    QVERIFY2(actual == expected,
+        qPrintable(
+            QStringLiteral("%1, expected %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 void tst_NumericText::beyondDoubleRange()
