@@ -33,6 +33,8 @@ private:
     void click(QPoint position, int button = 1);
     void key(const QString& keys);
     void type(const QString& text);
+    // Picks "Other:" and types a size into its box.
+    void chooseOther(QPoint option, QPoint textBox, int size);
 
     QTemporaryDir m_home;
     QProcess m_program;
@@ -162,6 +164,14 @@ void tst_TypicalRoad::type(const QString& text)
     xdotool({ QStringLiteral("sleep"), QStringLiteral("0.15") });
 }
 
+void tst_TypicalRoad::chooseOther(QPoint option, QPoint textBox, int size)
+{
+    click(option);
+    click(textBox);
+    key(QStringLiteral("ctrl+a"));
+    type(QString::number(size));
+}
+
 void tst_TypicalRoad::fromRangesToSavedBitmap()
 {
     const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"));
@@ -182,14 +192,8 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
     QVERIFY2(!dialog.isEmpty(), "the size dialog did not open: serial 217 was not picked");
     QThread::msleep(200);
     const QPoint dialogOrigin = windowPosition(dialog);
-    click(dialogOrigin + widthOther);
-    click(dialogOrigin + widthText);
-    key(QStringLiteral("ctrl+a"));
-    type(QString::number(renderWidth));
-    click(dialogOrigin + heightOther);
-    click(dialogOrigin + heightText);
-    key(QStringLiteral("ctrl+a"));
-    type(QString::number(renderHeight));
+    chooseOther(dialogOrigin + widthOther, dialogOrigin + widthText, renderWidth);
+    chooseOther(dialogOrigin + heightOther, dialogOrigin + heightText, renderHeight);
     key(QStringLiteral("Return"));
 
     const QString render = waitForWindow(QStringLiteral("Render"));
