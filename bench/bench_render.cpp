@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -159,23 +160,35 @@ void BM_SaveBmp(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bmpBytes(saveSize));
 }
 
-// The same number of bytes from one buffer with QFile; synced to disk, as
-// the atomic save does before it renames, when the argument is 1.
+enum class PlainWrite { File, SyncedFile, SaveFile };
+
+bool writePlain(const QString& path, const QByteArray& bytes, PlainWrite how)
+{
+    if (how == PlainWrite::SaveFile) {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+            && file.commit();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return how != PlainWrite::SyncedFile || (file.flush() && fsync(file.handle()) == 0);
+}
+
+// The same number of bytes from one buffer: with QFile (0), with QFile and
+// a sync to disk (1), and through QSaveFile (2), which writes a temporary
+// file, syncs it and renames it over the old one, as the save does.
 void BM_PlainFileWrite(benchmark::State& state)
 {
-    const bool synced = state.range(0) != 0;
+    const auto how = static_cast<PlainWrite>(state.range(0));
     const QByteArray bytes(bmpBytes(saveSize), '\x5a');
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("plain.bin"));
     while (state.KeepRunning()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || (synced && !file.flush())) {
+        if (!writePlain(path, bytes, how)) {
             state.SkipWithError("cannot write the plain file");
             break;
         }
-        if (synced)
-            fsync(file.handle());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -200,7 +213,7 @@ BENCHMARK(BM_RenderOpenWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainFileWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainFileWrite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
