@@ -7,10 +7,11 @@
 #include "fuzztext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = textFromBytes(data, size);
     const double value = core::numericValue(text);
     const double expected = referenceValue(text);
-    if (std::isnan(value) || std::memcmp(&value, &expected, sizeof value) != 0)
+    // The same bits: equal values, and zeros of the same sign.
+    if (std::isnan(value)
+        || std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(expected))
         disagree(text, value, expected);
     return 0;
 }

@@ -120,8 +120,9 @@ float scaleFrom(FuzzedDataProvider& data)
 
 std::int16_t styleFrom(FuzzedDataProvider& data)
 {
-    return data.ConsumeIntegralInRange(0, 3) == 0 ? data.ConsumeIntegral<std::int16_t>()
-                                                  : data.ConsumeIntegralInRange<std::int16_t>(-1, 9);
+    return data.ConsumeIntegralInRange(0, 3) == 0
+        ? data.ConsumeIntegral<std::int16_t>()
+        : data.ConsumeIntegralInRange<std::int16_t>(-1, 9);
 }
 
 std::int16_t stepFrom(FuzzedDataProvider& data)
@@ -143,7 +144,8 @@ std::int16_t stepFrom(FuzzedDataProvider& data)
 int imageSideFor(FuzzedDataProvider& data, float scale)
 {
     const std::optional<std::int64_t> rounded = roundedScale(scale);
-    const int delta = data.ConsumeIntegralInRange(0, 3) == 0 ? data.ConsumeIntegralInRange(-2, 2) : 0;
+    const int delta
+        = data.ConsumeIntegralInRange(0, 3) == 0 ? data.ConsumeIntegralInRange(-2, 2) : 0;
     if (rounded && *rounded >= 0 && *rounded <= maxImageSide - 2)
         return std::max(0, static_cast<int>(*rounded) + delta);
     return data.ConsumeIntegralInRange(0, 6);
@@ -155,7 +157,8 @@ Case caseFrom(FuzzedDataProvider& data)
     c.scaleWidth = scaleFrom(data);
     c.scaleHeight = scaleFrom(data);
     c.imageSize = QSize(imageSideFor(data, c.scaleWidth), imageSideFor(data, c.scaleHeight));
-    c.format = data.ConsumeIntegralInRange(0, 7) == 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    c.format
+        = data.ConsumeIntegralInRange(0, 7) == 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     c.offer = data.ConsumeIntegralInRange(0, 3) == 0 ? ImageSurface::Offer::PointsOnly
                                                      : ImageSurface::Offer::Image;
     c.step = stepFrom(data);
@@ -219,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         disagree(c, "PaintCombinationPointByPoint breaks the refusal rule");
     if (fast.result != expected)
         disagree(c, "PaintCombination breaks the refusal rule");
-    if (const QString difference = firstDifference(fast.image, definition.image); !difference.isEmpty())
+    if (const QString difference = firstDifference(fast.image, definition.image);
+        !difference.isEmpty())
         disagree(c, qPrintable(QStringLiteral("PaintCombination's image: ") + difference));
     if (fast.reports != definition.reports)
         disagree(c, "the progress reports or the working values at them differ");

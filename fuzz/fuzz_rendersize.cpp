@@ -83,8 +83,8 @@ void checkValues(double width, double height)
     const double w = std::nearbyint(width);
     const double h = std::nearbyint(height);
     const bool fits = w >= 1.0 && h >= 1.0 && w <= rendersize::maxSide && h <= rendersize::maxSide;
-    const bool expected = fits
-        && withinLimits(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h));
+    const bool expected
+        = fits && withinLimits(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h));
     const std::optional<QString> refusal = rendersize::problem(width, height);
     if (refusal.has_value() == expected)
         fail(width, height, expected ? "refused within the limits" : "accepted beyond the limits");

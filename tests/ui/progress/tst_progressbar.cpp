@@ -30,7 +30,8 @@ const QColor text(0, 0, 0);
 QImage barFor(float percent, QSize size = QSize(461, 29))
 {
     QImage image(size, QImage::Format_RGB32);
-    progressbar::drawProgressBar(image, percent, back, text, QFont(QStringLiteral("DejaVu Sans"), 16));
+    progressbar::drawProgressBar(image, percent, back, text,
+        QFont(QStringLiteral("DejaVu Sans"), 16));
     return image;
 }
 
