@@ -6,7 +6,7 @@ PELLUMARA_PACKAGES=(
     libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
     fonts-liberation fonts-dejavu-core
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils appstream dpkg-dev file
 )
 

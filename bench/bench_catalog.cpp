@@ -1,0 +1,116 @@
+// The catalog's two long commands on the offscreen platform: "Generate" over
+// the full ranges (343 thumbnails, the progress window updated after each)
+// and "Unload Pictures" after it; and the first repaint that shows the new
+// thumbnails.
+
+#include "platform/fonts.h"
+#include "platform/vbscrollbar.h"
+#include "ui/catalog/frmcatalog.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+frmCatalog* fullRangeCatalog()
+{
+    frmCatalog* catalog = frmCatalog::instance();
+    catalog->show();
+    for (std::size_t k = 4; k <= 6; ++k)
+        catalog->scl[k]->setValue(7);
+    return catalog;
+}
+
+// Lets the closed progress windows go and the window repaint.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void BM_GenerateFullRanges(benchmark::State& state)
+{
+    frmCatalog* catalog = fullRangeCatalog();
+    for (auto _ : state) {
+        catalog->cmdGenerate->click();
+        state.PauseTiming();
+        if (catalog->PictureCount != 343)
+            state.SkipWithError("Generate did not add 343 thumbnails");
+        catalog->cmdUnload->click();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GenerateFullRanges)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnloadFullCatalog(benchmark::State& state)
+{
+    frmCatalog* catalog = fullRangeCatalog();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalog->cmdGenerate->click();
+        settle();
+        state.ResumeTiming();
+        catalog->cmdUnload->click();
+        state.PauseTiming();
+        if (catalog->PictureCount != 0)
+            state.SkipWithError("Unload Pictures left thumbnails");
+        settle();
+        state.ResumeTiming();
+    }
+}
+// Each iteration pays for a Generate outside the timing; a fixed count keeps
+// the run short.
+BENCHMARK(BM_UnloadFullCatalog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+void BM_RepaintAfterGenerate(benchmark::State& state)
+{
+    frmCatalog* catalog = fullRangeCatalog();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalog->cmdGenerate->click();
+        state.ResumeTiming();
+        settle();
+        state.PauseTiming();
+        catalog->cmdUnload->click();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RepaintAfterGenerate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+QtMessageHandler defaultMessages = nullptr;
+
+// The offscreen platform cannot raise windows and says so for every
+// progress window; the reports would bury the figures.
+void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    defaultMessages(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Measured without a display unless the caller names a platform (xcb
+    // under Xvfb shows what a real X server adds), at the program's scale.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    defaultMessages = qInstallMessageHandler(quietPlatformMessages);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    fonts::installSubstitutions();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete frmCatalog::instance();
+    return 0;
+}
