@@ -39,9 +39,16 @@ frmProgress::~frmProgress()
 
 void frmProgress::DisplayProgress(float Percent)
 {
-    progressbar::drawProgressBar(*Progress->backingImage(), Percent, Progress->backColor(),
-        palette().color(QPalette::ButtonText), Progress->font());
-    Progress->repaint();
+    QImage& bar = *Progress->backingImage();
+    const QImage shown = bar;
+    progressbar::drawProgressBar(
+        bar, Percent, Progress->backColor(), palette().color(QPalette::ButtonText), Progress->font());
+    // Only what changed goes to the screen. On X11 repainting pixels that
+    // the server may still be reading costs a round trip, and a moving bar
+    // mostly changes columns that were not sent before.
+    const QRegion changed = progressbar::changedRegion(shown, bar);
+    if (!changed.isEmpty())
+        Progress->repaint(changed.translated(Progress->drawingArea().topLeft()));
 }
 
 void frmProgress::showWithCaption(const QString& caption)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 namespace progressbar {
@@ -18,5 +19,10 @@ int coveredColumns(float Percent, int width);
 // and everything left of Percent inverted, text included.
 void drawProgressBar(QImage& image, float Percent, const QColor& backColor, const QColor& textColor,
     const QFont& font);
+
+// The parts of two pictures of the same size that differ: one rectangle for
+// each run of columns with a difference, spanning the rows that differ in it.
+// Pictures of different sizes differ everywhere.
+QRegion changedRegion(const QImage& before, const QImage& after);
 
 } // namespace progressbar

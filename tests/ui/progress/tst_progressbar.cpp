@@ -18,6 +18,8 @@ private slots:
     void invertsLeftOfPercent();
     void equalCallsGiveEqualPictures();
     void textIsInvertedWhereTheBarPassed();
+    void changedRegion_data();
+    void changedRegion();
     void windowLayout();
     void registersWhileOpen();
 };
@@ -125,6 +127,36 @@ void tst_ProgressBar::textIsInvertedWhereTheBarPassed()
             invertedText |= half.pixel(x, y) != qRgb(0, 0, 0);
     }
     QVERIFY(invertedText);
+}
+
+void tst_ProgressBar::changedRegion_data()
+{
+    QTest::addColumn<QList<QRect>>("changes");
+    QTest::newRow("nothing") << QList<QRect>();
+    QTest::newRow("one pixel") << QList<QRect> { QRect(5, 7, 1, 1) };
+    QTest::newRow("a bar's new columns") << QList<QRect> { QRect(57, 0, 2, 29) };
+    QTest::newRow("bar and text apart")
+        << QList<QRect> { QRect(10, 0, 3, 29), QRect(207, 3, 30, 20) };
+    QTest::newRow("right edge") << QList<QRect> { QRect(459, 0, 2, 29) };
+}
+
+void tst_ProgressBar::changedRegion()
+{
+    QFETCH(QList<QRect>, changes);
+    QImage before(461, 29, QImage::Format_RGB32);
+    before.fill(back);
+    QImage after = before.copy();
+    QRegion expected;
+    for (const QRect& change : changes) {
+        for (int y = change.top(); y <= change.bottom(); ++y) {
+            for (int x = change.left(); x <= change.right(); ++x)
+                after.setPixel(x, y, qRgb(1, 2, 3));
+        }
+        expected += change;
+    }
+    QCOMPARE(progressbar::changedRegion(before, after), expected);
+    QCOMPARE(progressbar::changedRegion(before, QImage(10, 10, QImage::Format_RGB32)),
+        QRegion(0, 0, 10, 10));
 }
 
 void tst_ProgressBar::windowLayout()
