@@ -18,7 +18,7 @@ frmCatalog* fullRangeCatalog()
 {
     frmCatalog* catalog = frmCatalog::instance();
     catalog->show();
-    for (std::size_t k = 4; k <= 6; ++k)
+    for (int k = 4; k <= 6; ++k)
         catalog->scl[k]->setValue(7);
     return catalog;
 }
@@ -85,7 +85,8 @@ QtMessageHandler defaultMessages = nullptr;
 
 // The offscreen platform cannot raise windows and says so for every
 // progress window; the reports would bury the figures.
-void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context,
+    const QString& message)
 {
     if (message.startsWith(QLatin1String("This plugin does not support")))
         return;

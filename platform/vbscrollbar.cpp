@@ -41,7 +41,8 @@ namespace {
 class SquareThumbStyle : public QProxyStyle
 {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+        const QWidget* widget) const override
     {
         if (metric == PM_ScrollBarSliderMin && widget != nullptr)
             return widget->width();

@@ -79,7 +79,8 @@ inline QPoint thumbCentreAt(const QScrollBar* bar, int position)
     const QRect groove = partRect(bar, QStyle::SC_ScrollBarGroove);
     const QRect thumb = partRect(bar, QStyle::SC_ScrollBarSlider);
     const int travel = groove.height() - thumb.height();
-    const int offset = QStyle::sliderPositionFromValue(bar->minimum(), bar->maximum(), position, travel);
+    const int offset
+        = QStyle::sliderPositionFromValue(bar->minimum(), bar->maximum(), position, travel);
     return { thumb.center().x(), groove.top() + offset + thumb.height() / 2 };
 }
 
@@ -90,8 +91,8 @@ inline void dragThumbTo(VbScrollBar* bar, int value, const std::function<void()>
     QScrollBar* inner = bar->scrollBar();
     const QPoint start = partRect(inner, QStyle::SC_ScrollBarSlider).center();
     const QPoint from = thumbCentreAt(inner, inner->value());
-    const QPoint to = thumbCentreAt(inner,
-        vbscroll::positionOfValue(bar->minimum(), bar->maximum(), value));
+    const QPoint to
+        = thumbCentreAt(inner, vbscroll::positionOfValue(bar->minimum(), bar->maximum(), value));
     const QPoint end = start + (to - from);
     QTest::mousePress(inner, Qt::LeftButton, Qt::NoModifier, start);
     const int step = end.y() > start.y() ? 1 : -1;

@@ -95,7 +95,8 @@ void tst_VbScrollBar::valueAtPosition()
 
 void tst_VbScrollBar::mappingRoundTrips()
 {
-    for (const auto& [minimum, maximum] : { std::pair { 7, 1 }, std::pair { 0, 34 }, std::pair { -3, 3 } }) {
+    for (const auto& [minimum, maximum] :
+        { std::pair { 7, 1 }, std::pair { 0, 34 }, std::pair { -3, 3 } }) {
         QCOMPARE(vbscroll::span(minimum, maximum), std::abs(maximum - minimum));
         for (int position = 0; position <= vbscroll::span(minimum, maximum); ++position) {
             const int value = vbscroll::valueAtPosition(minimum, maximum, position);
@@ -131,7 +132,8 @@ void tst_VbScrollBar::userActions_data()
     QTest::newRow("up arrow at the top") << 7 << QStyle::SC_ScrollBarSubLine << 7;
     QTest::newRow("down arrow at the bottom") << 1 << QStyle::SC_ScrollBarAddLine << 1;
     QTest::newRow("track above the thumb is one step up") << 1 << QStyle::SC_ScrollBarSubPage << 2;
-    QTest::newRow("track below the thumb is one step down") << 7 << QStyle::SC_ScrollBarAddPage << 6;
+    QTest::newRow("track below the thumb is one step down")
+        << 7 << QStyle::SC_ScrollBarAddPage << 6;
 }
 
 void tst_VbScrollBar::userActions()
@@ -231,7 +233,8 @@ void tst_VbScrollBar::changeByCodeDuringADragIsAChange()
     QSignalSpy changes(m_bar.get(), &VbScrollBar::change);
     QSignalSpy scrolls(m_bar.get(), &VbScrollBar::scroll);
     QScrollBar* inner = m_bar->scrollBar();
-    QTest::mousePress(inner, Qt::LeftButton, Qt::NoModifier, partRect(inner, QStyle::SC_ScrollBarSlider).center());
+    QTest::mousePress(inner, Qt::LeftButton, Qt::NoModifier,
+        partRect(inner, QStyle::SC_ScrollBarSlider).center());
     QVERIFY(inner->isSliderDown());
     m_bar->setValue(5);
     QCOMPARE(changes.count(), 1);

@@ -29,7 +29,8 @@ frmCatalog* loadedCatalog = nullptr;
 constexpr QSize clientSize(9585, 7125);
 constexpr QRect frame1Place(0, -75, 9555, 4950);
 
-constexpr std::array<int, 7> selectorLefts { 0, 360, 840, 1320, 3960, 4440, 4920 };
+// Lefts of scl(1) to scl(6) and of their labels; element 0 is unused.
+constexpr int selectorLefts[] { 0, 360, 840, 1320, 3960, 4440, 4920 };
 constexpr int selectorTop = 5640;
 constexpr QSize selectorSize(255, 1095);
 constexpr int selectorLabelTop = 5280;
@@ -38,30 +39,32 @@ constexpr QSize selectorLabelSize(255, 375);
 constexpr int selectorDesignMinimum = 8;
 constexpr int selectorMinimum = 7;
 constexpr int selectorMaximum = 1;
+constexpr int selectorStartStyle = 1;
 
-const std::array<QString, 3> channelNames { QStringLiteral("Red"), QStringLiteral("Green"),
+const QString channelNames[] { QStringLiteral("Red"), QStringLiteral("Green"),
     QStringLiteral("Blue") };
-const std::array<QColor, 3> channelColours { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
+const QColor channelColours[] { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
 
 // The rounded panels behind the range section, in the order they are drawn.
 struct Shape
 {
     QRect twips;
     QColor fill;
+    // The system colour of the border; NoRole for plain black.
     QPalette::ColorRole border;
 };
-const std::array<Shape, 3> shapes { {
+const Shape shapes[] {
     { QRect(120, 5040, 5295, 1935), QColor(255, 255, 255), QPalette::NoRole },
     { QRect(240, 5160, 1455, 1695), QColor(64, 64, 64), QPalette::WindowText },
     { QRect(3840, 5160, 1455, 1695), QColor(64, 64, 64), QPalette::WindowText },
-} };
+};
 
 const QString catalogTitle = QStringLiteral("Pellumara Generator");
 
-// The selector of a channel (0 red, 1 green, 2 blue): FROM at 1 to 3, TO at 4 to 6.
+// Selector k's name: its channel, then FROM for 1 to 3 or TO for 4 to 6.
 QString selectorName(int k)
 {
-    const QString channel = channelNames[static_cast<std::size_t>((k - 1) % 3)];
+    const QString& channel = channelNames[(k - 1) % 3];
     return channel + (k <= 3 ? QStringLiteral(" from") : QStringLiteral(" to"));
 }
 
@@ -98,8 +101,8 @@ VbScrollBar* selectorBar(int minimum, int maximum, int value, QWidget* parent)
 
 frmCatalog::frmCatalog()
     : QWidget(nullptr,
-          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-              | Qt::WindowCloseButtonHint)
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_scale(TwipScale::forScreen())
 {
     loadedCatalog = this;
@@ -123,28 +126,27 @@ frmCatalog::frmCatalog()
     thumbnailTemplate->setTag(QStringLiteral("Anchor"));
     thumbnailTemplate->setAccessibleName(QStringLiteral("Thumbnail template"));
     thumbnailTemplate->hide();
-    picStyle.push_back(thumbnailTemplate);
-    m_thumbnailTwips.push_back(QRect(QPoint(thumbnaillayout::firstLeft, thumbnaillayout::firstTop),
-        thumbnaillayout::thumbnailSize));
+    picStyle.append(thumbnailTemplate);
+    m_thumbnailTwips.emplace_back(QPoint(thumbnaillayout::firstLeft, thumbnaillayout::firstTop),
+        thumbnaillayout::thumbnailSize);
     placeThumbnail(0);
 
     for (int k = 1; k <= 6; ++k) {
-        const auto i = static_cast<std::size_t>(k);
         const int channel = (k - 1) % 3;
-        scl[i] = selectorBar(selectorDesignMinimum, selectorMaximum, selectorMaximum, this);
-        scl[i]->setAccessibleName(selectorName(k));
-        place(scl[i], QRect(QPoint(selectorLefts[i], selectorTop), selectorSize));
+        scl[k] = selectorBar(selectorDesignMinimum, selectorMaximum, selectorStartStyle, this);
+        scl[k]->setAccessibleName(selectorName(k));
+        place(scl[k], QRect(QPoint(selectorLefts[k], selectorTop), selectorSize));
 
-        lbl[i] = new QLabel(QStringLiteral("RGB").mid(channel, 1), this);
-        lbl[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        lbl[i]->setFont(fonts::msSansSerif(13.5));
-        lbl[i]->setAutoFillBackground(true);
-        QPalette labelPalette = lbl[i]->palette();
-        labelPalette.setColor(QPalette::Window, channelColours[static_cast<std::size_t>(channel)]);
+        lbl[k] = new QLabel(QStringLiteral("RGB").mid(channel, 1), this);
+        lbl[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        lbl[k]->setFont(fonts::msSansSerif(13.5));
+        lbl[k]->setAutoFillBackground(true);
+        QPalette labelPalette = lbl[k]->palette();
+        labelPalette.setColor(QPalette::Window, channelColours[channel]);
         labelPalette.setColor(QPalette::WindowText, labelPalette.color(QPalette::ButtonText));
-        lbl[i]->setPalette(labelPalette);
-        lbl[i]->setAccessibleName(selectorName(k) + QStringLiteral(" style"));
-        place(lbl[i], QRect(QPoint(selectorLefts[i], selectorLabelTop), selectorLabelSize));
+        lbl[k]->setPalette(labelPalette);
+        lbl[k]->setAccessibleName(selectorName(k) + QStringLiteral(" style"));
+        place(lbl[k], QRect(QPoint(selectorLefts[k], selectorLabelTop), selectorLabelSize));
     }
 
     Label2 = transparentLabel(QStringLiteral("FROM"), Qt::AlignLeft | Qt::AlignTop, this);
@@ -180,14 +182,13 @@ frmCatalog::frmCatalog()
     setTabOrder(cmdUnload, Select);
     setTabOrder(Select, sclPage);
     setTabOrder(sclPage, scl[1]);
-    for (std::size_t i = 1; i < 6; ++i)
-        setTabOrder(scl[i], scl[i + 1]);
+    for (int k = 1; k < 6; ++k)
+        setTabOrder(scl[k], scl[k + 1]);
     cmdGenerate->setFocus();
 
     for (int k = 1; k <= 6; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        connect(scl[i], &VbScrollBar::change, this, [this, k] { scl_Change(k); });
-        connect(scl[i], &VbScrollBar::scroll, this, [this, k] { scl_Scroll(k); });
+        connect(scl[k], &VbScrollBar::change, this, [this, k] { scl_Change(k); });
+        connect(scl[k], &VbScrollBar::scroll, this, [this, k] { scl_Scroll(k); });
     }
     connect(sclPage, &VbScrollBar::change, this, &frmCatalog::sclPage_Change);
     connect(sclPage, &VbScrollBar::scroll, this, &frmCatalog::sclPage_Scroll);
@@ -207,8 +208,9 @@ frmCatalog::~frmCatalog()
 
 frmCatalog* frmCatalog::instance()
 {
+    // The window deletes itself when it is closed.
     if (loadedCatalog == nullptr)
-        new frmCatalog;
+        loadedCatalog = new frmCatalog;
     return loadedCatalog;
 }
 
@@ -221,8 +223,8 @@ void frmCatalog::showAtStart()
 {
     frmCatalog* window = instance();
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
-        window->setGeometry(QStyle::alignedRect(
-            Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry()));
+        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+            screen->availableGeometry()));
     window->show();
 }
 
@@ -237,8 +239,8 @@ void frmCatalog::setTwipScale(const TwipScale& scale)
     setFixedSize(m_scale.toPixels(clientSize));
     for (const Placement& placement : m_placements)
         setTwipGeometry(placement.control, placement.twips, m_scale);
-    for (std::size_t i = 0; i < picStyle.size(); ++i)
-        placeThumbnail(static_cast<int>(i));
+    for (int index = 0; index < picStyle.size(); ++index)
+        placeThumbnail(index);
     update();
 }
 
@@ -250,15 +252,15 @@ void frmCatalog::place(QWidget* control, QRect twips)
 
 void frmCatalog::placeThumbnail(int index)
 {
-    const auto i = static_cast<std::size_t>(index);
-    setTwipGeometry(picStyle[i], m_thumbnailTwips[i], m_scale);
+    setTwipGeometry(picStyle[index], m_thumbnailTwips[index], m_scale);
 }
 
 void frmCatalog::tagThumbnail(int index, const QString& serial)
 {
-    PictureBox* thumbnail = picStyle[static_cast<std::size_t>(index)];
+    PictureBox* thumbnail = picStyle[index];
     thumbnail->setTag(serial);
-    thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1, combination %2").arg(index).arg(serial));
+    thumbnail->setAccessibleName(
+        QStringLiteral("Thumbnail %1, combination %2").arg(index).arg(serial));
 }
 
 void frmCatalog::paintEvent(QPaintEvent*)
@@ -268,7 +270,8 @@ void frmCatalog::paintEvent(QPaintEvent*)
     for (const Shape& shape : shapes) {
         const QRectF box = QRectF(m_scale.toPixels(shape.twips)).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = std::min(box.width(), box.height()) / 8.0;
-        painter.setPen(shape.border == QPalette::NoRole ? QColor(Qt::black) : palette().color(shape.border));
+        painter.setPen(
+            shape.border == QPalette::NoRole ? QColor(Qt::black) : palette().color(shape.border));
         painter.setBrush(shape.fill);
         painter.drawRoundedRect(box, radius, radius);
     }
@@ -280,8 +283,8 @@ void frmCatalog::Form_Load()
     m_thumbnailTwips[0] = thumbnaillayout::templatePlace();
     placeThumbnail(0);
     SelectMode = 0;
-    for (std::size_t i = 1; i <= 6; ++i)
-        scl[i]->setMinimum(selectorMinimum);
+    for (int k = 1; k <= 6; ++k)
+        scl[k]->setMinimum(selectorMinimum);
 }
 
 bool frmCatalog::Load_Next_PictureBox()
@@ -295,8 +298,9 @@ bool frmCatalog::Load_Next_PictureBox()
     thumbnail->setBackColor(thumbnailTemplate->backColor());
     thumbnail->setTag(thumbnailTemplate->tag());
     thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1").arg(n + 1));
-    picStyle.push_back(thumbnail);
-    m_thumbnailTwips.push_back(thumbnaillayout::nextPlace(m_thumbnailTwips.back(), frame1Place.width()));
+    picStyle.append(thumbnail);
+    m_thumbnailTwips.push_back(
+        thumbnaillayout::nextPlace(m_thumbnailTwips.back(), frame1Place.width()));
     placeThumbnail(n + 1);
     connect(thumbnail, &PictureBox::clicked, this, [this, k = n + 1] { picStyle_Click(k); });
     thumbnail->show();
@@ -309,22 +313,21 @@ void frmCatalog::Unload_Current_PictureBox()
     if (PictureCount <= 0)
         return;
     delete picStyle.back();
-    picStyle.pop_back();
+    picStyle.removeLast();
     m_thumbnailTwips.pop_back();
     PictureCount = static_cast<std::int16_t>(PictureCount - 1);
 }
 
 void frmCatalog::scl_Change(int k)
 {
-    for (std::size_t i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= 3; ++i) {
         // Raising the TO selector raises its own change event, which runs
         // this handler for it and so brings its label up to date: the
         // re-entry is intended.
         if (scl[i + 3]->value() < scl[i]->value())
             scl[i + 3]->setValue(scl[i]->value());
     }
-    const auto i = static_cast<std::size_t>(k);
-    lbl[i]->setText(QString::number(scl[i]->value()));
+    lbl[k]->setText(QString::number(scl[k]->value()));
 }
 
 void frmCatalog::scl_Scroll(int k)
@@ -336,7 +339,7 @@ void frmCatalog::sclPage_Change()
 {
     const int page = sclPage->value();
     for (int index = 1; index <= PictureCount; ++index) {
-        QRect& twips = m_thumbnailTwips[static_cast<std::size_t>(index)];
+        QRect& twips = m_thumbnailTwips[index];
         twips.moveTop(thumbnaillayout::pagedTop(index, twips.height(), page));
         placeThumbnail(index);
     }
@@ -377,8 +380,9 @@ void frmCatalog::cmdGenerate_Click()
             for (int b = blue.from; b <= blue.to; ++b) {
                 Load_Next_PictureBox();
                 tagThumbnail(PictureCount, combinations::serial(r, g, b));
-                modPaintPellumara::PaintCombination(*picStyle.back(), 1, static_cast<std::int16_t>(r),
-                    static_cast<std::int16_t>(g), static_cast<std::int16_t>(b));
+                modPaintPellumara::PaintCombination(*picStyle.back(), 1,
+                    static_cast<std::int16_t>(r), static_cast<std::int16_t>(g),
+                    static_cast<std::int16_t>(b));
                 ++done;
                 progress->DisplayProgress(static_cast<float>(static_cast<double>(done) / total));
             }
@@ -400,7 +404,7 @@ void frmCatalog::cmdUnload_Click()
 
 void frmCatalog::picStyle_Click(int k)
 {
-    const QString tag = picStyle[static_cast<std::size_t>(k)]->tag();
+    const QString tag = picStyle[k]->tag();
     if (SelectMode != 0) {
         DummyModule::SelectedSerial = tag;
         if (const SizeDialogOpener open = m_openSizeDialog; open)
@@ -408,8 +412,8 @@ void frmCatalog::picStyle_Click(int k)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("picture information"),
-        QStringLiteral("picture no.") + core::formatNumber(k) + QStringLiteral(". combination serial:")
-            + core::formatNumber(core::numericValue(tag)),
+        QStringLiteral("picture no.") + core::formatNumber(k)
+            + QStringLiteral(". combination serial:") + core::formatNumber(core::numericValue(tag)),
         QMessageBox::Ok, this);
     box.exec();
 }

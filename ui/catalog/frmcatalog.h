@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/twips.h"
+#include "ui/catalog/controlarray.h"
 
+#include <QList>
 #include <QRect>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -53,16 +54,16 @@ public:
     // Destroys thumbnail PictureCount.
     void Unload_Current_PictureBox();
     // Where picStyle[index] lies inside Frame1, in twips.
-    QRect thumbnailTwips(int index) const { return m_thumbnailTwips.at(static_cast<std::size_t>(index)); }
+    QRect thumbnailTwips(int index) const { return m_thumbnailTwips.at(index); }
 
     QGroupBox* Frame1;
     VbScrollBar* sclPage;
     // Element 0 is the hidden template; 1 to PictureCount the thumbnails.
-    std::vector<PictureBox*> picStyle;
+    ControlArray<PictureBox> picStyle;
     // Elements 1 to 3 are the FROM selectors for red, green and blue, 4 to 6
     // the TO selectors; element 0 stays empty.
-    std::array<VbScrollBar*, 7> scl {};
-    std::array<QLabel*, 7> lbl {};
+    ControlArray<VbScrollBar> scl { 7 };
+    ControlArray<QLabel> lbl { 7 };
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -102,6 +103,6 @@ private:
 
     TwipScale m_scale;
     std::vector<Placement> m_placements;
-    std::vector<QRect> m_thumbnailTwips;
+    QList<QRect> m_thumbnailTwips;
     SizeDialogOpener m_openSizeDialog;
 };

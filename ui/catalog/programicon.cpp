@@ -80,10 +80,12 @@ QImage programIconImage(int size)
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         TileSurface surface(tileSide);
-        modPaintPellumara::PaintCombination(surface, 1, tiles[i].red, tiles[i].green, tiles[i].blue);
+        modPaintPellumara::PaintCombination(surface, 1, tiles[i].red, tiles[i].green,
+            tiles[i].blue);
         const int column = static_cast<int>(i % 2);
         const int row = static_cast<int>(i / 2);
-        painter.drawImage(QPoint(offset + column * (tileSide + gap), offset + row * (tileSide + gap)),
+        painter.drawImage(
+            QPoint(offset + column * (tileSide + gap), offset + row * (tileSide + gap)),
             surface.image());
     }
     return icon;

@@ -41,8 +41,8 @@ void tst_Combinations::combinationCount()
     QFETCH(int, blueFrom);
     QFETCH(int, blueTo);
     QFETCH(int, count);
-    QCOMPARE(combinations::combinationCount(
-                 StyleRange { redFrom, redTo }, StyleRange { greenFrom, greenTo }, StyleRange { blueFrom, blueTo }),
+    QCOMPARE(combinations::combinationCount(StyleRange { redFrom, redTo },
+                 StyleRange { greenFrom, greenTo }, StyleRange { blueFrom, blueTo }),
         count);
 }
 

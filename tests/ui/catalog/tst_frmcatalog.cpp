@@ -188,12 +188,12 @@ QWidget* tst_frmCatalog::control(const QString& name) const
 {
     static const QRegularExpression indexed(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
     if (const QRegularExpressionMatch match = indexed.match(name); match.hasMatch()) {
-        const auto index = static_cast<std::size_t>(match.captured(2).toInt());
+        const int index = match.captured(2).toInt();
         if (match.captured(1) == QLatin1String("scl"))
-            return m_catalog->scl.at(index);
+            return m_catalog->scl[index];
         if (match.captured(1) == QLatin1String("lbl"))
-            return m_catalog->lbl.at(index);
-        return m_catalog->picStyle.at(index);
+            return m_catalog->lbl[index];
+        return m_catalog->picStyle[index];
     }
     const QList<std::pair<QString, QWidget*>> named {
         { QStringLiteral("Frame1"), m_catalog->Frame1 },
@@ -220,11 +220,12 @@ void tst_frmCatalog::startsWithLettersAndStyleOne()
         QCOMPARE(m_catalog->scl[k]->minimum(), 7);
         QCOMPARE(m_catalog->scl[k]->maximum(), 1);
         // Style 1 is at the bottom of the track.
-        QCOMPARE(m_catalog->scl[k]->scrollBar()->value(), m_catalog->scl[k]->scrollBar()->maximum());
+        QCOMPARE(m_catalog->scl[k]->scrollBar()->value(),
+            m_catalog->scl[k]->scrollBar()->maximum());
     }
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 0 });
     QCOMPARE(m_catalog->SelectMode, std::int16_t { 0 });
-    QCOMPARE(m_catalog->picStyle.size(), std::size_t { 1 });
+    QCOMPARE(m_catalog->picStyle.size(), 1);
     QCOMPARE(m_catalog->picStyle[0]->tag(), QStringLiteral("Anchor"));
     QVERIFY(m_catalog->picStyle[0]->isHidden());
     QCOMPARE(m_catalog->thumbnailTwips(0), QRect(-855, 150, 855, 735));
@@ -257,7 +258,8 @@ void tst_frmCatalog::tabOrder()
 {
     m_catalog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_catalog));
-    QList<QWidget*> expected { m_catalog->cmdUnload, m_catalog->Select, m_catalog->sclPage->scrollBar() };
+    QList<QWidget*> expected { m_catalog->cmdUnload, m_catalog->Select,
+        m_catalog->sclPage->scrollBar() };
     for (int k = 1; k <= 6; ++k)
         expected.append(m_catalog->scl[k]->scrollBar());
     expected.append(m_catalog->cmdGenerate);
@@ -311,26 +313,26 @@ void tst_frmCatalog::fromToRule_data()
     QTest::addColumn<QStringList>("labels");
     using S = SelectorStep;
     QTest::newRow("green FROM dragged to 5 while green TO is 2")
-        << SelectorSteps { { 5, S::ArrowsTo, 2 }, { 2, S::DragTo, 5 } } << QList<int> { 1, 5, 1, 1, 5, 1 }
-        << QStringList { "R", "5", "B", "R", "5", "B" };
+        << SelectorSteps { { 5, S::ArrowsTo, 2 }, { 2, S::DragTo, 5 } }
+        << QList<int> { 1, 5, 1, 1, 5, 1 } << QStringList { "R", "5", "B", "R", "5", "B" };
     QTest::newRow("down arrow on a TO equal to its FROM")
-        << SelectorSteps { { 1, S::ArrowsTo, 3 }, { 4, S::DownArrow } } << QList<int> { 3, 1, 1, 3, 1, 1 }
-        << QStringList { "3", "G", "B", "3", "G", "B" };
+        << SelectorSteps { { 1, S::ArrowsTo, 3 }, { 4, S::DownArrow } }
+        << QList<int> { 3, 1, 1, 3, 1, 1 } << QStringList { "3", "G", "B", "3", "G", "B" };
     QTest::newRow("lowering a FROM never moves its TO")
         << SelectorSteps { { 5, S::ArrowsTo, 6 }, { 2, S::ArrowsTo, 5 }, { 2, S::ArrowsTo, 2 } }
         << QList<int> { 1, 2, 1, 1, 6, 1 } << QStringList { "R", "2", "B", "R", "6", "B" };
     QTest::newRow("raising a FROM past its TO lifts the TO")
-        << SelectorSteps { { 6, S::ArrowsTo, 3 }, { 3, S::ArrowsTo, 6 } } << QList<int> { 1, 1, 6, 1, 1, 6 }
-        << QStringList { "R", "G", "6", "R", "G", "6" };
+        << SelectorSteps { { 6, S::ArrowsTo, 3 }, { 3, S::ArrowsTo, 6 } }
+        << QList<int> { 1, 1, 6, 1, 1, 6 } << QStringList { "R", "G", "6", "R", "G", "6" };
     QTest::newRow("a TO dragged below its FROM goes back")
-        << SelectorSteps { { 1, S::ArrowsTo, 4 }, { 4, S::DragTo, 1 } } << QList<int> { 4, 1, 1, 4, 1, 1 }
-        << QStringList { "4", "G", "B", "4", "G", "B" };
+        << SelectorSteps { { 1, S::ArrowsTo, 4 }, { 4, S::DragTo, 1 } }
+        << QList<int> { 4, 1, 1, 4, 1, 1 } << QStringList { "4", "G", "B", "4", "G", "B" };
     QTest::newRow("track above the thumb raises by one")
         << SelectorSteps { { 3, S::TrackAboveThumb } } << QList<int> { 1, 1, 2, 1, 1, 2 }
         << QStringList { "R", "G", "2", "R", "G", "2" };
     QTest::newRow("up arrow at style 7 stays")
-        << SelectorSteps { { 4, S::ArrowsTo, 7 }, { 4, S::UpArrow } } << QList<int> { 1, 1, 1, 7, 1, 1 }
-        << QStringList { "R", "G", "B", "7", "G", "B" };
+        << SelectorSteps { { 4, S::ArrowsTo, 7 }, { 4, S::UpArrow } }
+        << QList<int> { 1, 1, 1, 7, 1, 1 } << QStringList { "R", "G", "B", "7", "G", "B" };
     QTest::newRow("down arrow at style 1 keeps the letter")
         << SelectorSteps { { 2, S::DownArrow } } << QList<int> { 1, 1, 1, 1, 1, 1 }
         << QStringList { "R", "G", "B", "R", "G", "B" };
@@ -409,7 +411,7 @@ void tst_frmCatalog::thumbnailPlaces()
     QCOMPARE(m_catalog->PictureCount, static_cast<std::int16_t>(index));
     const QRect place = m_catalog->thumbnailTwips(index);
     QCOMPARE(place, QRect(twips, QSize(855, 735)));
-    PictureBox* thumbnail = m_catalog->picStyle[static_cast<std::size_t>(index)];
+    PictureBox* thumbnail = m_catalog->picStyle[index];
     QCOMPARE(thumbnail->parentWidget(), m_catalog->Frame1);
     QCOMPARE(thumbnail->geometry(), TwipScale(15.0, 15.0).toPixels(place));
     QCOMPARE(thumbnail->size(), QSize(57, 49));
@@ -459,7 +461,7 @@ void tst_frmCatalog::unloadStartsAgainAtTheTop()
     QCOMPARE(m_catalog->sclPage->value(), 1);
     QTest::mouseClick(m_catalog->cmdUnload, Qt::LeftButton);
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 0 });
-    QCOMPARE(m_catalog->picStyle.size(), std::size_t { 1 });
+    QCOMPARE(m_catalog->picStyle.size(), 1);
     QCOMPARE(m_catalog->Frame1->findChildren<PictureBox*>().size(), 1);
     QCOMPARE(m_catalog->sclPage->value(), 0);
     QCOMPARE(m_catalog->sclPage->maximum(), 0);
@@ -474,7 +476,7 @@ void tst_frmCatalog::unloadWithoutThumbnailsResetsThePaging()
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 0 });
     QCOMPARE(m_catalog->sclPage->value(), 0);
     QCOMPARE(m_catalog->sclPage->maximum(), 0);
-    QCOMPARE(m_catalog->picStyle.size(), std::size_t { 1 });
+    QCOMPARE(m_catalog->picStyle.size(), 1);
 }
 
 void tst_frmCatalog::controlGeometry_data()
@@ -520,8 +522,8 @@ void tst_frmCatalog::generationOrder_data()
     QTest::newRow("start values") << startValues << QStringList { "111" };
     QTest::newRow("red 1-2, green 3-3, blue 5-6")
         << QList<int> { 1, 3, 5, 2, 3, 6 } << QStringList { "135", "136", "235", "236" };
-    QTest::newRow("blue is the fastest digit")
-        << QList<int> { 6, 7, 1, 7, 7, 3 } << QStringList { "671", "672", "673", "771", "772", "773" };
+    QTest::newRow("blue is the fastest digit") << QList<int> { 6, 7, 1, 7, 7,
+        3 } << QStringList { "671", "672", "673", "771", "772", "773" };
     QTest::newRow("red TO 3, blue FROM 7")
         << QList<int> { 1, 1, 7, 3, 1, 7 } << QStringList { "117", "217", "317" };
 }
@@ -568,10 +570,12 @@ void tst_frmCatalog::thumbnailsShowThePaintersPictures()
     for (int k = 1; k <= m_catalog->PictureCount; ++k) {
         const Combination& combination = combinations[k - 1];
         ImageSurface expected(QSize(53, 45), ImageSurface::Offer::PointsOnly);
-        modPaintPellumara::PaintCombinationPointByPoint(
-            expected, 1, combination.red, combination.green, combination.blue);
-        const QString difference = firstDifference(m_catalog->picStyle[k]->image(), expected.image());
-        QVERIFY2(difference.isEmpty(), qPrintable(combination.serial() + QStringLiteral(": ") + difference));
+        modPaintPellumara::PaintCombinationPointByPoint(expected, 1, combination.red,
+            combination.green, combination.blue);
+        const QString difference
+            = firstDifference(m_catalog->picStyle[k]->image(), expected.image());
+        QVERIFY2(difference.isEmpty(),
+            qPrintable(combination.serial() + QStringLiteral(": ") + difference));
     }
 }
 
@@ -608,7 +612,8 @@ void tst_frmCatalog::gridLimitRefusesAndSaysWhy()
     QCOMPARE(refused.title, QStringLiteral("Pellumara Generator"));
     QVERIFY2(refused.text.contains(QStringLiteral("32767")), qPrintable(refused.text));
     QVERIFY2(refused.text.contains(QStringLiteral("343")), qPrintable(refused.text));
-    QVERIFY2(refused.text.contains(QStringLiteral("\"Unload Pictures\"")), qPrintable(refused.text));
+    QVERIFY2(refused.text.contains(QStringLiteral("\"Unload Pictures\"")),
+        qPrintable(refused.text));
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 32767 - 342 });
     QVERIFY(progressWindows().isEmpty());
 
@@ -642,7 +647,8 @@ void tst_frmCatalog::pickingReportsTheThumbnail_data()
         << QList<int> { 3, 1, 5, 3, 4, 7 } << 12 << "picture no. 12. combination serial: 347";
     QTest::newRow("thumbnail 3, serial 113")
         << QList<int> { 1, 1, 1, 1, 1, 7 } << 3 << "picture no. 3. combination serial: 113";
-    QTest::newRow("thumbnail 1, serial 111") << startValues << 1 << "picture no. 1. combination serial: 111";
+    QTest::newRow("thumbnail 1, serial 111")
+        << startValues << 1 << "picture no. 1. combination serial: 111";
 }
 
 void tst_frmCatalog::pickingReportsTheThumbnail()
@@ -653,8 +659,8 @@ void tst_frmCatalog::pickingReportsTheThumbnail()
     generate(selectors);
     DummyModule::SelectedSerial = QStringLiteral("555");
     const std::int16_t count = m_catalog->PictureCount;
-    const MessageBoxSeen seen = messageBoxDuring(
-        [&] { QTest::mouseClick(m_catalog->picStyle[static_cast<std::size_t>(k)], Qt::LeftButton); });
+    const MessageBoxSeen seen
+        = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[k], Qt::LeftButton); });
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("picture information"));
     QCOMPARE(seen.text, text);
@@ -674,7 +680,8 @@ void tst_frmCatalog::selectModePicksAndOpensTheSizeDialog()
         serialWhenOpened = DummyModule::SelectedSerial;
     });
     QTest::mouseClick(m_catalog->Select, Qt::LeftButton);
-    const MessageBoxSeen seen = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[4], Qt::LeftButton); });
+    const MessageBoxSeen seen
+        = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[4], Qt::LeftButton); });
     QVERIFY(!seen.shown);
     QCOMPARE(owners, QList<QWidget*> { m_catalog });
     QCOMPARE(serialWhenOpened, QStringLiteral("236"));
@@ -691,7 +698,8 @@ void tst_frmCatalog::selectModeWithoutOpenerOpensNothing()
 {
     generate({ 1, 3, 5, 2, 3, 6 });
     QTest::mouseClick(m_catalog->Select, Qt::LeftButton);
-    const MessageBoxSeen seen = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[2], Qt::LeftButton); });
+    const MessageBoxSeen seen
+        = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[2], Qt::LeftButton); });
     QVERIFY(!seen.shown);
     QCOMPARE(DummyModule::SelectedSerial, QStringLiteral("136"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -701,23 +709,34 @@ void tst_frmCatalog::accessibleNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
-    const QStringList selectors { "Red from", "Green from", "Blue from", "Red to", "Green to", "Blue to" };
+    const QStringList selectors { "Red from", "Green from", "Blue from", "Red to", "Green to",
+        "Blue to" };
     for (int k = 1; k <= 6; ++k) {
         const QString control = QStringLiteral("scl(%1)").arg(k);
         QTest::newRow(qPrintable(control)) << control << selectors[k - 1];
         const QString label = QStringLiteral("lbl(%1)").arg(k);
         QTest::newRow(qPrintable(label)) << label << selectors[k - 1] + QStringLiteral(" style");
     }
-    QTest::newRow("sclPage") << "sclPage" << "Page";
-    QTest::newRow("Frame1") << "Frame1" << "Thumbnails";
-    QTest::newRow("Label1") << "Label1" << "Range";
-    QTest::newRow("Label2") << "Label2" << "From";
-    QTest::newRow("Label3") << "Label3" << "To";
-    QTest::newRow("Select") << "Select" << "Select Picture";
-    QTest::newRow("cmdGenerate") << "cmdGenerate" << "Generate";
-    QTest::newRow("cmdUnload") << "cmdUnload" << "Unload Pictures";
-    QTest::newRow("thumbnail 12") << "picStyle(12)" << "Thumbnail 12, combination 347";
-    QTest::newRow("thumbnail 1") << "picStyle(1)" << "Thumbnail 1, combination 315";
+    QTest::newRow("sclPage") << "sclPage"
+                             << "Page";
+    QTest::newRow("Frame1") << "Frame1"
+                            << "Thumbnails";
+    QTest::newRow("Label1") << "Label1"
+                            << "Range";
+    QTest::newRow("Label2") << "Label2"
+                            << "From";
+    QTest::newRow("Label3") << "Label3"
+                            << "To";
+    QTest::newRow("Select") << "Select"
+                            << "Select Picture";
+    QTest::newRow("cmdGenerate") << "cmdGenerate"
+                                 << "Generate";
+    QTest::newRow("cmdUnload") << "cmdUnload"
+                               << "Unload Pictures";
+    QTest::newRow("thumbnail 12") << "picStyle(12)"
+                                  << "Thumbnail 12, combination 347";
+    QTest::newRow("thumbnail 1") << "picStyle(1)"
+                                 << "Thumbnail 1, combination 315";
 }
 
 void tst_frmCatalog::accessibleNames()

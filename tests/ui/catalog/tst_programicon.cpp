@@ -31,7 +31,8 @@ void tst_ProgramIcon::drawnAtEverySize()
     QVERIFY(icon.hasAlphaChannel());
     // Rounded corners: the very corners are all but see-through, the middle
     // is opaque.
-    for (const QPoint corner : { QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1) })
+    for (const QPoint corner :
+        { QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1) })
         QVERIFY(qAlpha(icon.pixel(corner)) < 32);
     QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
     // Four tiles, four different pictures.
