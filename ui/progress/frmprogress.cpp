@@ -41,8 +41,8 @@ void frmProgress::DisplayProgress(float Percent)
 {
     QImage& bar = *Progress->backingImage();
     const QImage shown = bar;
-    progressbar::drawProgressBar(
-        bar, Percent, Progress->backColor(), palette().color(QPalette::ButtonText), Progress->font());
+    progressbar::drawProgressBar(bar, Percent, Progress->backColor(),
+        palette().color(QPalette::ButtonText), Progress->font());
     // Only what changed goes to the screen. On X11 repainting pixels that
     // the server may still be reading costs a round trip, and a moving bar
     // mostly changes columns that were not sent before.

@@ -51,8 +51,7 @@ void drawProgressBar(QImage& image, float Percent, const QColor& backColor, cons
 
 QRegion changedRegion(const QImage& before, const QImage& after)
 {
-    if (before.size() != after.size() || before.format() != after.format()
-        || after.depth() != 32)
+    if (before.size() != after.size() || before.format() != after.format() || after.depth() != 32)
         return QRegion(after.rect());
     const int width = after.width();
     const int height = after.height();
