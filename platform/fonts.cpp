@@ -15,8 +15,11 @@ void installSubstitutions()
             QStringLiteral("DejaVu Sans") });
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
         { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
+    // Narkisim is a narrow face: "R A N G E" fills its label only in a
+    // narrow stand-in.
     QFont::insertSubstitutions(QStringLiteral("Narkisim"),
-        { QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans") });
+        { QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+            QStringLiteral("Liberation Sans") });
 }
 
 QFont font(const QString& designFamily, double pointSize, int weight, bool italic)

@@ -5,7 +5,8 @@
 
 // The program's windows name the fonts they were designed with. On Linux each
 // stands for a font that is there: "Arial" for its metric twin Liberation
-// Sans, "MS Sans Serif" and "Narkisim" for plain sans-serif faces.
+// Sans, "MS Sans Serif" for a plain sans-serif face and "Narkisim" for a
+// narrow one.
 namespace fonts {
 
 // Registers the substitutions once; QApplication must exist.

@@ -155,12 +155,9 @@ frmCatalog::frmCatalog()
     Label3 = transparentLabel(QStringLiteral("TO"), Qt::AlignRight | Qt::AlignTop, this);
     Label3->setAccessibleName(QStringLiteral("To"));
     place(Label3, QRect(3480, 5520, 255, 255));
-    // The line is taller than the label; centred, the capitals fit. Narkisim
-    // is a narrow face, so its stand-in is asked for in a condensed cut.
+    // The line is taller than the label; centred, the capitals fit.
     Label1 = transparentLabel(QStringLiteral("R A N G E"), Qt::AlignCenter, this);
-    QFont rangeFont = fonts::font(QStringLiteral("Narkisim"), 21.75, 350);
-    rangeFont.setStretch(QFont::Condensed);
-    Label1->setFont(rangeFont);
+    Label1->setFont(fonts::font(QStringLiteral("Narkisim"), 21.75, 350));
     Label1->setAccessibleName(QStringLiteral("Range"));
     place(Label1, QRect(1800, 6120, 1935, 375));
 

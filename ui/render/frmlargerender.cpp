@@ -142,8 +142,11 @@ void frmLargeRender::ReturnToCatalog()
     const QPointer<QWidget> catalogWindow = parentWidget();
     close();
     if (catalogWindow != nullptr) {
+        // Activating the window gives the focus back to the control that had
+        // it; only a window that never had a focused control takes it itself.
         catalogWindow->activateWindow();
-        catalogWindow->setFocus(Qt::OtherFocusReason);
+        if (catalogWindow->focusWidget() == nullptr)
+            catalogWindow->setFocus(Qt::OtherFocusReason);
     }
 }
 
