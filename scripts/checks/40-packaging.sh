@@ -18,9 +18,6 @@ fail() {
 packaging="$PELLUMARA_ROOT/packaging"
 metainfo=org.pellumara.Generator.metainfo.xml
 icon_sizes=(16 22 24 32 48 64 128 256)
-# The icon files are made only once the catalog library builds the icon.
-have_icon=false
-grep -q "programicon.cpp" "$PELLUMARA_ROOT/ui/catalog/CMakeLists.txt" && have_icon=true
 
 desktop-file-validate "$packaging/pellumara.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$packaging/$metainfo" >/dev/null \
@@ -59,24 +56,18 @@ expected=(
     "usr/share/metainfo/$metainfo"
     usr/share/doc/pellumara/copyright
 )
-if $have_icon; then
-    for size in "${icon_sizes[@]}"; do
-        expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png")
-    done
-fi
+for size in "${icon_sizes[@]}"; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png")
+done
 for path in "${expected[@]}"; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
 done
 [ -x "$root/usr/bin/pellumara" ] || fail "/usr/bin/pellumara is not executable"
-if $have_icon; then
-    for size in "${icon_sizes[@]}"; do
-        png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png"
-        file -b "$png" | grep -q "^PNG image data, $size x $size," \
-            || fail "$png is not a $size x $size PNG: $(file -b "$png")"
-    done
-else
-    echo "40-packaging: no program icon in ui/catalog yet; the package holds no icon files"
-fi
+for size in "${icon_sizes[@]}"; do
+    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png"
+    file -b "$png" | grep -q "^PNG image data, $size x $size," \
+        || fail "$png is not a $size x $size PNG: $(file -b "$png")"
+done
 # The program takes Qt from the system, never from a folder beside itself.
 if readelf -d "$root/usr/bin/pellumara" | grep -Eq 'RPATH|RUNPATH'; then
     fail "/usr/bin/pellumara carries a run path"
