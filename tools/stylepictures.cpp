@@ -30,7 +30,7 @@ public:
     ImageSurface(int width, int height)
         : m_image(width, height, QImage::Format_RGB32)
     {
-        clear();
+        m_image.fill(Qt::white);
     }
 
     float scaleWidth() const override { return static_cast<float>(m_image.width()); }
@@ -114,5 +114,6 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[2]));
-    return mode == QLatin1String("write") ? writePictures(folder, err) : verifyPictures(folder, err);
+    return mode == QLatin1String("write") ? writePictures(folder, err)
+                                          : verifyPictures(folder, err);
 }

@@ -70,7 +70,8 @@ void tst_TypicalRoad::initTestCase()
     // A fresh home: the Save As dialog opens there, and nothing of the
     // user's is touched.
     environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+        m_home.filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
     m_program.setProcessEnvironment(environment);
@@ -119,7 +120,8 @@ QString tst_TypicalRoad::waitForWindow(const QString& name)
 
 QPoint tst_TypicalRoad::windowPosition(const QString& window)
 {
-    const QString geometry = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
+    const QString geometry
+        = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
     QPoint position;
     for (const QString& line : geometry.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("X=")))
@@ -132,9 +134,10 @@ QPoint tst_TypicalRoad::windowPosition(const QString& window)
 
 void tst_TypicalRoad::click(QPoint position, int button)
 {
-    xdotool({ QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y()),
-        QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"), QString::number(button),
-        QStringLiteral("sleep"), QStringLiteral("0.15") });
+    xdotool(
+        { QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y()),
+            QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
+            QString::number(button), QStringLiteral("sleep"), QStringLiteral("0.15") });
 }
 
 void tst_TypicalRoad::keepScreenshot(const QString& fileName)
@@ -147,8 +150,8 @@ void tst_TypicalRoad::keepScreenshot(const QString& fileName)
 
 void tst_TypicalRoad::pointAt(QPoint position)
 {
-    xdotool({ QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y()),
-        QStringLiteral("sleep"), QStringLiteral("0.1") });
+    xdotool({ QStringLiteral("mousemove"), QString::number(position.x()),
+        QString::number(position.y()), QStringLiteral("sleep"), QStringLiteral("0.1") });
 }
 
 void tst_TypicalRoad::key(const QString& keys)
@@ -234,9 +237,8 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
     QCOMPARE(written.convertToFormat(QImage::Format_RGB32), expected.image());
 
     // A successful save closes the render window and leaves the catalog.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^Render$") }),
+    QTRY_COMPARE_WITH_TIMEOUT(xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--name"), QStringLiteral("^Render$") }),
         QString(), 5000);
     QCOMPARE(m_program.state(), QProcess::Running);
 }
