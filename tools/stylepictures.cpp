@@ -4,7 +4,7 @@
 // "stylepictures verify DIR" tells whether the pictures there still match the
 // painter, pixel for pixel.
 
-#include "engine/drawingsurface.h"
+#include "engine/imagecanvas.h"
 #include "engine/modpaintpellumara.h"
 #include "tools/pngfile.h"
 
@@ -23,36 +23,9 @@ constexpr int pictureHeight = 64;
 constexpr std::int16_t firstStyle = 1;
 constexpr std::int16_t lastStyle = 7;
 
-// A drawing surface that is nothing but its image.
-class ImageSurface : public DrawingSurface
-{
-public:
-    ImageSurface(int width, int height)
-        : m_image(width, height, QImage::Format_RGB32)
-    {
-        m_image.fill(Qt::white);
-    }
-
-    float scaleWidth() const override { return static_cast<float>(m_image.width()); }
-    float scaleHeight() const override { return static_cast<float>(m_image.height()); }
-    void clear() override { m_image.fill(Qt::white); }
-
-    void setPoint(int x, int y, std::uint32_t colour) override
-    {
-        if (m_image.rect().contains(x, y))
-            m_image.setPixel(x, y, rgbFromColour(colour));
-    }
-
-    QImage* backingImage() override { return &m_image; }
-    const QImage& image() const { return m_image; }
-
-private:
-    QImage m_image;
-};
-
 QImage stylePicture(std::int16_t style)
 {
-    ImageSurface surface(pictureWidth, pictureHeight);
+    ImageCanvas surface(QSize(pictureWidth, pictureHeight), Qt::white);
     if (modPaintPellumara::PaintCombination(surface, 1, style, style, style)
         != modPaintPellumara::PaintResult::Painted)
         return {};

@@ -1,6 +1,6 @@
 #include "ui/catalog/programicon.h"
 
-#include "engine/drawingsurface.h"
+#include "engine/imagecanvas.h"
 #include "engine/modpaintpellumara.h"
 
 #include <QIcon>
@@ -13,32 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// A square picture for the painter, kept only as long as one tile needs it.
-class TileSurface : public DrawingSurface
-{
-public:
-    explicit TileSurface(int side)
-        : m_image(side, side, QImage::Format_RGB32)
-    {
-        m_image.fill(Qt::black);
-    }
-
-    float scaleWidth() const override { return static_cast<float>(m_image.width()); }
-    float scaleHeight() const override { return static_cast<float>(m_image.height()); }
-    void clear() override { m_image.fill(Qt::black); }
-    void setPoint(int x, int y, std::uint32_t colour) override
-    {
-        if (m_image.rect().contains(x, y))
-            reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgbFromColour(colour);
-    }
-    QImage* backingImage() override { return &m_image; }
-
-    const QImage& image() const { return m_image; }
-
-private:
-    QImage m_image;
-};
 
 struct Tile
 {
@@ -79,7 +53,7 @@ QImage programIconImage(int size)
     const int offset = (size - 2 * tileSide - gap) / 2;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        TileSurface surface(tileSide);
+        ImageCanvas surface(QSize(tileSide, tileSide));
         modPaintPellumara::PaintCombination(surface, 1, tiles[i].red, tiles[i].green,
             tiles[i].blue);
         const int column = static_cast<int>(i % 2);
