@@ -3,7 +3,7 @@
 // and "Unload Pictures" after it; and the first repaint that shows the new
 // thumbnails.
 
-#include "platform/fonts.h"
+#include "bench/qtbenchmain.h"
 #include "platform/vbscrollbar.h"
 #include "ui/catalog/frmcatalog.h"
 
@@ -81,37 +81,9 @@ void BM_RepaintAfterGenerate(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintAfterGenerate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
-QtMessageHandler defaultMessages = nullptr;
-
-// The offscreen platform cannot raise windows and says so for every
-// progress window; the reports would bury the figures.
-void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context,
-    const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    defaultMessages(type, context, message);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Measured without a display unless the caller names a platform (xcb
-    // under Xvfb shows what a real X server adds), at the program's scale.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    defaultMessages = qInstallMessageHandler(quietPlatformMessages);
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    fonts::installSubstitutions();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete frmCatalog::instance();
-    return 0;
+    return qtbench::run(argc, argv, [] { delete frmCatalog::instance(); });
 }

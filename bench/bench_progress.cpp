@@ -1,3 +1,4 @@
+#include "bench/qtbenchmain.h"
 #include "ui/progress/frmprogress.h"
 
 #include <QApplication>
@@ -26,12 +27,5 @@ BENCHMARK(BM_DisplayProgressDuringRender)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qtbench::run(argc, argv);
 }

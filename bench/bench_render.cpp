@@ -1,5 +1,5 @@
 #include "app/dummymodule.h"
-#include "platform/fonts.h"
+#include "bench/qtbenchmain.h"
 #include "platform/picturebox.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
@@ -217,14 +217,5 @@ BENCHMARK(BM_PlainFileWrite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication application(argc, argv);
-    fonts::installSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qtbench::run(argc, argv);
 }
