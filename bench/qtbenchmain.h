@@ -18,8 +18,8 @@ inline QtMessageHandler defaultMessages = nullptr;
 
 // The offscreen platform cannot raise windows and says so for every window
 // shown; the reports would bury the figures.
-inline void quietPlatformMessages(
-    QtMsgType type, const QMessageLogContext& context, const QString& message)
+inline void quietPlatformMessages(QtMsgType type, const QMessageLogContext& context,
+    const QString& message)
 {
     if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
