@@ -1,11 +1,13 @@
 #include "engine/drawingsurface.h"
 #include "engine/fastpainter.h"
+#include "engine/imagecanvas.h"
 #include "engine/modpaintpellumara.h"
 #include "engine/stylelevel.h"
 
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -18,32 +20,6 @@
 namespace {
 
 using modPaintPellumara::fast::Variant;
-
-// The surface the render window paints: one that offers its RGB32 image.
-class ImageSurface : public DrawingSurface
-{
-public:
-    ImageSurface(int width, int height)
-        : m_image(width, height, QImage::Format_RGB32)
-    {
-        m_image.fill(0u);
-    }
-
-    float scaleWidth() const override { return static_cast<float>(m_image.width()); }
-    float scaleHeight() const override { return static_cast<float>(m_image.height()); }
-    void clear() override { m_image.fill(0u); }
-    void setPoint(int x, int y, std::uint32_t colour) override
-    {
-        if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-            m_image.setPixel(x, y, rgbFromColour(colour));
-    }
-    QImage* backingImage() override { return &m_image; }
-
-    QImage& image() { return m_image; }
-
-private:
-    QImage m_image;
-};
 
 struct Size
 {
@@ -97,16 +73,26 @@ void fill(benchmark::State& state, Size size)
     countPixels(state, size);
 }
 
-// What the program runs: dispatch, tables and the best pixel loop.
+// What the program runs: dispatch, tables and the best pixel loop, into a
+// surface that offers its image as the render window's picture does.
 void paintCombination(benchmark::State& state, Size size, Combination c)
 {
-    ImageSurface surface(size.width, size.height);
+    ImageCanvas canvas(QSize(size.width, size.height));
     for (auto _ : state) {
-        modPaintPellumara::PaintCombination(surface, 1, c.red, c.green, c.blue);
-        benchmark::DoNotOptimize(surface.image().bits());
+        modPaintPellumara::PaintCombination(canvas, 1, c.red, c.green, c.blue);
+        benchmark::DoNotOptimize(canvas.image().constBits());
         benchmark::ClobberMemory();
     }
     countPixels(state, size);
+}
+
+// Qt's AVX2 fill leaves the upper halves of the vector registers in use, and
+// until they are cleared every SSE2 instruction after it waits on them. A
+// processor without AVX2, the only one that runs the SSE2 loop, never sees
+// that, so it is cleared before the SSE2 loop is measured.
+__attribute__((target("avx"))) void clearUpperVectorHalves()
+{
+    _mm256_zeroupper();
 }
 
 void fastPainter(benchmark::State& state, Variant variant, Size size, Combination c)
@@ -115,10 +101,12 @@ void fastPainter(benchmark::State& state, Variant variant, Size size, Combinatio
         state.SkipWithError("the processor lacks these instructions");
         return;
     }
+    if (variant == Variant::Sse2 && __builtin_cpu_supports("avx"))
+        clearUpperVectorHalves();
     QImage image(size.width, size.height, QImage::Format_RGB32);
     for (auto _ : state) {
-        modPaintPellumara::fast::paintImage(
-            image, size.width, size.height, c.red, c.green, c.blue, variant);
+        modPaintPellumara::fast::paintImage(image, size.width, size.height, c.red, c.green, c.blue,
+            variant);
         benchmark::DoNotOptimize(image.bits());
         benchmark::ClobberMemory();
     }
@@ -134,10 +122,10 @@ void naivePainter(benchmark::State& state, Size size, Combination c)
             for (std::int32_t y = 1; y <= size.height + 1; ++y) {
                 const float u = modPaintPellumara::relativePosition(x, size.width);
                 const float v = modPaintPellumara::relativePosition(y, size.height);
-                const std::uint32_t colour = modPaintPellumara::packColour(
-                    modPaintPellumara::styleLevelAt(c.red, u, v),
-                    modPaintPellumara::styleLevelAt(c.green, u, v),
-                    modPaintPellumara::styleLevelAt(c.blue, u, v));
+                const std::uint32_t colour
+                    = modPaintPellumara::packColour(modPaintPellumara::styleLevelAt(c.red, u, v),
+                        modPaintPellumara::styleLevelAt(c.green, u, v),
+                        modPaintPellumara::styleLevelAt(c.blue, u, v));
                 if (x <= size.width && y <= size.height)
                     image.setPixel(x - 1, y - 1, rgbFromColour(colour));
             }
@@ -156,17 +144,17 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond);
         for (const Combination c : combinations) {
             const std::string name = joined({ serial(c), "/", at });
-            benchmark::RegisterBenchmark(
-                joined({ "PaintCombination/", name }).c_str(), paintCombination, size, c)
+            benchmark::RegisterBenchmark(joined({ "PaintCombination/", name }).c_str(),
+                paintCombination, size, c)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(
-                joined({ "fast_sse2/", name }).c_str(), fastPainter, Variant::Sse2, size, c)
+            benchmark::RegisterBenchmark(joined({ "fast_sse2/", name }).c_str(), fastPainter,
+                Variant::Sse2, size, c)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(
-                joined({ "fast_avx2/", name }).c_str(), fastPainter, Variant::Avx2, size, c)
+            benchmark::RegisterBenchmark(joined({ "fast_avx2/", name }).c_str(), fastPainter,
+                Variant::Avx2, size, c)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(
-                joined({ "naive_setPixel/", name }).c_str(), naivePainter, size, c)
+            benchmark::RegisterBenchmark(joined({ "naive_setPixel/", name }).c_str(), naivePainter,
+                size, c)
                 ->Unit(benchmark::kMillisecond);
         }
     }

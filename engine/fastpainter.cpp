@@ -4,6 +4,8 @@
 #include "engine/fastpainter_kernel.h"
 #include "engine/stylelevel.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -11,10 +13,12 @@
 namespace modPaintPellumara::fast {
 namespace {
 
-// Bands are painted row by row and progress is reported band by band. A band
-// this wide keeps its tables and the row being written in the first-level
-// cache; its width is a whole number of vector steps.
-constexpr std::int32_t bandColumns = 160;
+// Bands are painted row by row, and progress is reported after each band.
+// A band this wide keeps its tables in the first-level cache and still gives
+// a full-screen render several reports; its width is a whole number of
+// vector steps. Wider bands write memory faster, narrower ones report more
+// often (bench/README.md).
+constexpr std::int32_t bandColumns = 640;
 
 // What a channel's level depends on.
 enum class Dependence { Nothing, Column, Row, Pixel };
@@ -75,16 +79,18 @@ Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
     for (std::int32_t column = 0; column < columns; ++column) {
         const float u = relativePosition(column + 1, width);
         tables.columnU.push_back(u);
-        tables.columnBits.push_back(partialPixel(styles, [](Dependence dependence) {
-            return dependence == Dependence::Nothing || dependence == Dependence::Column;
-        }, u, 0.0f));
+        tables.columnBits.push_back(partialPixel(
+            styles,
+            [](Dependence dependence) {
+                return dependence == Dependence::Nothing || dependence == Dependence::Column;
+            },
+            u, 0.0f));
     }
     for (std::int32_t row = 0; row < rows; ++row) {
         const float v = relativePosition(row + 1, height);
         tables.rowV.push_back(v);
-        tables.rowBits.push_back(partialPixel(styles, [](Dependence dependence) {
-            return dependence == Dependence::Row;
-        }, 0.0f, v));
+        tables.rowBits.push_back(partialPixel(
+            styles, [](Dependence dependence) { return dependence == Dependence::Row; }, 0.0f, v));
     }
     return tables;
 }
@@ -107,7 +113,8 @@ void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, st
         std::uint32_t* line = canvas.pixels + row * canvas.stride;
         const auto v = static_cast<float>(canvas.tables.rowV[static_cast<std::size_t>(row)]);
         for (std::int32_t column = first; column < last; ++column) {
-            const auto u = static_cast<float>(canvas.tables.columnU[static_cast<std::size_t>(column)]);
+            const auto u
+                = static_cast<float>(canvas.tables.columnU[static_cast<std::size_t>(column)]);
             line[column] = pixelOf(styleLevelAt(canvas.styles[0], u, v),
                 styleLevelAt(canvas.styles[1], u, v), styleLevelAt(canvas.styles[2], u, v));
         }
@@ -115,6 +122,27 @@ void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, st
 }
 
 } // namespace
+
+// Whole 64-byte cache lines are streamed; the part lines at either end,
+// shared with the neighbouring bands, are stored as usual. RGB32 scanlines
+// are aligned to whole pixels, so the first whole line starts a whole number
+// of pixels in.
+void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::int32_t count)
+{
+    constexpr std::uintptr_t lineBytes = 64;
+    constexpr std::int32_t linePixels = lineBytes / sizeof(std::uint32_t);
+    const auto address = reinterpret_cast<std::uintptr_t>(destination);
+    const auto lead = static_cast<std::int32_t>(
+        (lineBytes - address % lineBytes) % lineBytes / sizeof(std::uint32_t));
+    const std::int32_t first = std::min(count, lead);
+    const std::int32_t last = first + (count - first) / linePixels * linePixels;
+    std::copy(source, source + first, destination);
+    for (std::int32_t pixel = first; pixel < last; pixel += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + pixel));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(destination + pixel), pixels);
+    }
+    std::copy(source + last, source + count, destination + last);
+}
 
 bool variantSupported(Variant variant)
 {
@@ -149,15 +177,24 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     // bits() detaches the image from any copy sharing its data.
     const Canvas canvas { reinterpret_cast<std::uint32_t*>(image.bits()),
         image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), tables, styles };
-    const auto paintBand = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
+    const auto paintBand
+        = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
 
     Band band;
-    for (std::size_t channel = 0; channel < 3; ++channel)
-        band.pixelStyles[channel] = dependenceOf(styles[channel]) == Dependence::Pixel ? styles[channel] : 0;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const bool perPixel = dependenceOf(styles[channel]) == Dependence::Pixel;
+        band.pixelStyles[channel] = perPixel ? styles[channel] : std::int16_t { 0 };
+    }
     band.stride = canvas.stride;
     band.rows = vectorRows;
     band.rowV = tables.rowV.data();
     band.rowBits = tables.rowBits.data();
+
+    std::vector<std::uint32_t> rowBuffer;
+    if (image.sizeInBytes() > streamingBytes) {
+        rowBuffer.resize(bandColumns);
+        band.rowBuffer = rowBuffer.data();
+    }
 
     for (std::int32_t first = 0; first < width + 1; first += bandColumns) {
         const std::int32_t end = std::min(first + bandColumns, width + 1);
@@ -176,6 +213,9 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
                 columnDone(x);
         }
     }
+    // Streamed pixels take their place among other stores only after a fence.
+    if (band.rowBuffer != nullptr)
+        _mm_sfence();
 }
 
 } // namespace modPaintPellumara::fast

@@ -14,6 +14,10 @@ namespace modPaintPellumara::fast {
 // x86-64 processor; AVX2 is used only where the processor has it.
 enum class Variant { Sse2, Avx2 };
 
+// Images larger than this, beyond the caches of most processors, are written
+// with stores that bypass the caches instead of reading every line first.
+inline constexpr qsizetype streamingBytes = qsizetype { 16 } * 1024 * 1024;
+
 bool variantSupported(Variant variant);
 Variant bestVariant();
 

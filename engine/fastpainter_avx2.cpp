@@ -21,14 +21,27 @@ struct Avx2
     static Double mul(Double a, Double b) { return _mm256_mul_pd(a, b); }
     static Double min(Double a, Double b) { return _mm256_min_pd(a, b); }
     static Double abs(Double a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
-    static __m128i toInt32(Double a) { return _mm256_cvtpd_epi32(a); }
-    static Pixels join(__m128i low, __m128i high) { return _mm256_set_m128i(high, low); }
 
-    template<int Shift>
-    static Pixels shiftLeft(Pixels a)
+    using Lanes = __m256i;
+    static Lanes roundToLanes(Double a)
     {
-        return _mm256_slli_epi32(a, Shift);
+        return _mm256_castpd_si256(_mm256_add_pd(a, _mm256_set1_pd(roundingBias)));
     }
+    static Lanes zeroLanes() { return _mm256_setzero_si256(); }
+    static Lanes orLanes(Lanes a, Lanes b) { return _mm256_or_si256(a, b); }
+    template<int Shift>
+    static Lanes shiftLanes(Lanes a)
+    {
+        return _mm256_slli_epi64(a, Shift);
+    }
+    // The shuffle leaves the pixels in the order 0 1 4 5 2 3 6 7.
+    static Pixels pack(Lanes low, Lanes high)
+    {
+        const __m256 pairs = _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high),
+            _MM_SHUFFLE(2, 0, 2, 0));
+        return _mm256_permute4x64_epi64(_mm256_castps_si256(pairs), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+
     static Pixels bitOr(Pixels a, Pixels b) { return _mm256_or_si256(a, b); }
     static Pixels broadcastPixels(std::uint32_t bits)
     {

@@ -19,15 +19,25 @@ struct Sse2
     static Double mul(Double a, Double b) { return _mm_mul_pd(a, b); }
     static Double min(Double a, Double b) { return _mm_min_pd(a, b); }
     static Double abs(Double a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
-    // Two levels in the low half.
-    static __m128i toInt32(Double a) { return _mm_cvtpd_epi32(a); }
-    static Pixels join(__m128i low, __m128i high) { return _mm_unpacklo_epi64(low, high); }
 
-    template<int Shift>
-    static Pixels shiftLeft(Pixels a)
+    using Lanes = __m128i;
+    static Lanes roundToLanes(Double a)
     {
-        return _mm_slli_epi32(a, Shift);
+        return _mm_castpd_si128(_mm_add_pd(a, _mm_set1_pd(roundingBias)));
     }
+    static Lanes zeroLanes() { return _mm_setzero_si128(); }
+    static Lanes orLanes(Lanes a, Lanes b) { return _mm_or_si128(a, b); }
+    template<int Shift>
+    static Lanes shiftLanes(Lanes a)
+    {
+        return _mm_slli_epi64(a, Shift);
+    }
+    static Pixels pack(Lanes low, Lanes high)
+    {
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(low), _mm_castsi128_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+
     static Pixels bitOr(Pixels a, Pixels b) { return _mm_or_si128(a, b); }
     static Pixels broadcastPixels(std::uint32_t bits)
     {

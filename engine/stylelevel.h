@@ -43,9 +43,8 @@ inline std::int16_t styleLevelAt(std::int16_t style, float u, float v)
 // Levels above 255 count as full strength.
 inline std::uint32_t packColour(std::int16_t red, std::int16_t green, std::int16_t blue)
 {
-    auto clamp = [](std::int16_t level) {
-        return static_cast<std::uint32_t>(level > 255 ? 255 : level);
-    };
+    auto clamp
+        = [](std::int16_t level) { return static_cast<std::uint32_t>(level > 255 ? 255 : level); };
     return clamp(red) + 256u * clamp(green) + 65536u * clamp(blue);
 }
 

@@ -33,6 +33,8 @@ class tst_FastPainter : public QObject
 private slots:
     void matchesDefinition_data();
     void matchesDefinition();
+    void streamedImageMatchesDefinition_data();
+    void streamedImageMatchesDefinition();
     void columnDoneFollowsPainting_data();
     void columnDoneFollowsPainting();
     void pictureBoxMatchesDefinition_data();
@@ -44,7 +46,8 @@ void tst_FastPainter::matchesDefinition_data()
     QTest::addColumn<Variant>("variant");
     QTest::addColumn<QSize>("imageSize");
     QTest::addColumn<QSizeF>("scale");
-    const struct {
+    const struct
+    {
         const char* name;
         QSize imageSize;
         QSizeF scale;
@@ -76,12 +79,40 @@ void tst_FastPainter::matchesDefinition()
     skipUnlessSupported(variant);
     for (const Combination c : allCombinations()) {
         ImageSurface reference(imageSize, scale, Offer::PointsOnly);
-        QCOMPARE(modPaintPellumara::PaintCombinationPointByPoint(reference, 1, c.red, c.green, c.blue),
+        QCOMPARE(
+            modPaintPellumara::PaintCombinationPointByPoint(reference, 1, c.red, c.green, c.blue),
             modPaintPellumara::PaintResult::Painted);
         const auto& state = modPaintPellumara::state();
         ImageSurface surface(imageSize, scale, Offer::Image);
         modPaintPellumara::fast::paintImage(*surface.backingImage(), state.SurfaceWidth,
             state.SurfaceHeight, c.red, c.green, c.blue, variant);
+        const QString difference = firstDifference(surface.image(), reference.image());
+        QVERIFY2(difference.isEmpty(), qPrintable(c.serial() + QLatin1String(": ") + difference));
+    }
+}
+
+void tst_FastPainter::streamedImageMatchesDefinition_data()
+{
+    QTest::addColumn<Variant>("variant");
+    for (const auto& [variantName, variant] : variants)
+        QTest::newRow(variantName) << variant;
+}
+
+// An image beyond the caches goes out through streaming stores, row by row
+// from a buffer; rows of 8,400 bytes start at every alignment to a cache line.
+void tst_FastPainter::streamedImageMatchesDefinition()
+{
+    QFETCH(Variant, variant);
+    skipUnlessSupported(variant);
+    const QSize size(2100, 2100);
+    for (const Combination c : { Combination { 5, 6, 7 }, Combination { 3, 4, 7 },
+             Combination { 7, 7, 7 }, Combination { 2, 1, 3 } }) {
+        ImageSurface reference(size, Offer::PointsOnly);
+        modPaintPellumara::PaintCombinationPointByPoint(reference, 1, c.red, c.green, c.blue);
+        ImageSurface surface(size, Offer::Image);
+        QVERIFY(surface.image().sizeInBytes() > modPaintPellumara::fast::streamingBytes);
+        modPaintPellumara::fast::paintImage(*surface.backingImage(), size.width(), size.height(),
+            c.red, c.green, c.blue, variant);
         const QString difference = firstDifference(surface.image(), reference.image());
         QVERIFY2(difference.isEmpty(), qPrintable(c.serial() + QLatin1String(": ") + difference));
     }

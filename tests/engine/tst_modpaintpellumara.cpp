@@ -92,7 +92,8 @@ void tst_ModPaintPellumara::wholeAreaOneColour_data()
     QTest::addColumn<int>("green");
     QTest::addColumn<int>("blue");
     QTest::addColumn<QRgb>("expected");
-    const struct {
+    const struct
+    {
         const char* name;
         int red, green, blue;
         QRgb expected;
@@ -139,7 +140,8 @@ void tst_ModPaintPellumara::levelAtPoint_data()
     QTest::addColumn<int>("blue");
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<QRgb>("expected");
-    const struct {
+    const struct
+    {
         const char* name;
         QSize size;
         int red, green, blue;
@@ -336,7 +338,8 @@ void tst_ModPaintPellumara::progressFractions()
     QCOMPARE(fractions.first().size(), columns / 10);
     for (int report = 0; report < fractions.first().size(); ++report) {
         const int x = 10 * (report + 1);
-        QCOMPARE(floatBits(fractions.first()[report]), floatBits(float(double(x) / double(columns))));
+        QCOMPARE(floatBits(fractions.first()[report]),
+            floatBits(float(double(x) / double(columns))));
         const StateSnapshot expected { x, size.height() + 1,
             modPaintPellumara::relativePosition(x, size.width()),
             modPaintPellumara::relativePosition(size.height() + 1, size.height()) };
@@ -393,7 +396,8 @@ void tst_ModPaintPellumara::refusedSurfaces_data()
     QTest::addColumn<QSizeF>("scale");
     QTest::addColumn<int>("step");
     const double infinity = std::numeric_limits<double>::infinity();
-    const struct {
+    const struct
+    {
         const char* name;
         QSizeF scale;
         int step;
@@ -427,8 +431,8 @@ void tst_ModPaintPellumara::refusedSurfaces()
     RecordingProgress progress;
     const PainterRegistration registration(&surface, &progress);
     QCOMPARE(paint(surface, { 5, 6, 7 }, static_cast<std::int16_t>(step)), PaintResult::Refused);
-    QCOMPARE(modPaintPellumara::PaintCombinationPointByPoint(
-                 surface, static_cast<std::int16_t>(step), 5, 6, 7),
+    QCOMPARE(modPaintPellumara::PaintCombinationPointByPoint(surface,
+                 static_cast<std::int16_t>(step), 5, 6, 7),
         PaintResult::Refused);
     QCOMPARE(surface.pointsSet, 0);
     QCOMPARE(surface.imageChanges, 0);
@@ -453,8 +457,9 @@ void tst_ModPaintPellumara::largestSurfaceIsPainted()
         for (int x = 0; x < surface.image().width(); ++x) {
             const float u = modPaintPellumara::relativePosition(x + 1, 46339);
             const float v = modPaintPellumara::relativePosition(y + 1, 46339);
-            const auto colour = modPaintPellumara::packColour(modPaintPellumara::styleLevelAt(3, u, v),
-                modPaintPellumara::styleLevelAt(4, u, v), modPaintPellumara::styleLevelAt(2, u, v));
+            const auto colour = modPaintPellumara::packColour(
+                modPaintPellumara::styleLevelAt(3, u, v), modPaintPellumara::styleLevelAt(4, u, v),
+                modPaintPellumara::styleLevelAt(2, u, v));
             QCOMPARE(surface.image().pixel(x, y), rgbFromColour(colour));
         }
     }
@@ -479,7 +484,8 @@ void tst_ModPaintPellumara::stepAboveOnePaintsPointByPoint()
     ImageSurface surface(size, Offer::Image);
     ImageSurface reference(size, Offer::PointsOnly);
     QCOMPARE(paint(surface, { 5, 6, 7 }, static_cast<std::int16_t>(step)), PaintResult::Painted);
-    modPaintPellumara::PaintCombinationPointByPoint(reference, static_cast<std::int16_t>(step), 5, 6, 7);
+    modPaintPellumara::PaintCombinationPointByPoint(reference, static_cast<std::int16_t>(step), 5,
+        6, 7);
     QCOMPARE(surface.pointsSet, points);
     QCOMPARE(surface.imageChanges, 0);
     const QString difference = firstDifference(surface.image(), reference.image());
