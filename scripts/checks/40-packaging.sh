@@ -75,10 +75,11 @@ fi
 appstreamcli validate-tree --no-net "$root" >/dev/null \
     || { appstreamcli validate-tree --no-net "$root" >&2; fail "the installed tree is not valid"; }
 
-# The unpacked program must open its catalog window; it is then stopped.
+# The unpacked program must open its catalog window; it is then stopped. It
+# takes no command line, so arguments of its own must not stop it.
 mkdir -m 700 "$scratch/runtime"
 XDG_RUNTIME_DIR="$scratch/runtime" "$PELLUMARA_ROOT/tests/support/with-xvfb" bash -c '
-    "$1" >"$2" 2>&1 &
+    "$1" --help picture.bmp -x >"$2" 2>&1 &
     program=$!
     for _ in $(seq 1 200); do
         if xdotool search --onlyvisible --name "^Pellumara Generator\$" >/dev/null 2>&1; then
