@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/termination.h"
 #include "platform/fonts.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/render/frmselectsize.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellumara Generator"));
     fonts::installSubstitutions();
+    termination::quitOnTerminationSignals(application);
 
     frmCatalog::showAtStart();
     // A pick in select mode leads through the size dialog to the render.

@@ -82,12 +82,19 @@ void tst_TypicalRoad::initTestCase()
 
 void tst_TypicalRoad::cleanupTestCase()
 {
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.terminate();
-        if (!m_program.waitForFinished(3000))
-            m_program.kill();
+    if (m_program.state() == QProcess::NotRunning)
+        return;
+    // Asked to stop, the program ends as when its window closes, with exit
+    // code 0; in the sanitizer build that exit is also its leak check.
+    m_program.terminate();
+    const bool ended = m_program.waitForFinished(15000);
+    if (!ended) {
+        m_program.kill();
         m_program.waitForFinished(3000);
     }
+    QVERIFY2(ended, "the program did not end when asked to");
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.exitCode(), 0);
 }
 
 QString tst_TypicalRoad::xdotool(const QStringList& arguments)
