@@ -1,6 +1,7 @@
 #include "platform/dialogframe.h"
 
-#include <QGuiApplication>
+#include "platform/screens.h"
+
 #include <QPainter>
 #include <QScreen>
 #include <qdrawutil.h>
@@ -15,11 +16,8 @@ DialogFrameWindow::DialogFrameWindow(QSize clientSize, QWidget* parent)
 
 void DialogFrameWindow::centreOnScreen()
 {
-    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (s == nullptr)
-        return;
-    const QRect available = s->geometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    if (const QScreen* s = screenOf(this); s != nullptr)
+        move(s->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void DialogFrameWindow::paintEvent(QPaintEvent*)

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <qdrawutil.h>
 
 PictureBox::PictureBox(QWidget* parent, Border border)

@@ -1,6 +1,7 @@
 #include "platform/twips.h"
 
 #include "core/rounding.h"
+#include "platform/screens.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -38,7 +39,7 @@ TwipScale TwipScale::forScreen(const QScreen* screen)
 
 TwipScale TwipScale::forWidget(const QWidget* widget)
 {
-    return forScreen(widget != nullptr ? widget->screen() : nullptr);
+    return forScreen(screenOf(widget));
 }
 
 int TwipScale::toPixelsX(double twips) const

@@ -2,8 +2,8 @@
 
 #include "core/numerictext.h"
 #include "core/rounding.h"
+#include "platform/screens.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -21,9 +21,7 @@ QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale)
 
 QRect screenGeometry(const QWidget* widget)
 {
-    const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(widget);
     return screen != nullptr ? screen->geometry() : QRect();
 }
 
