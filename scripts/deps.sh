@@ -7,7 +7,7 @@ PELLUMARA_PACKAGES=(
     clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
     fonts-liberation fonts-dejavu-core locales
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian devscripts
 )
 
 pellumara_install_deps() {
