@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Desktop integration and the Debian package. Validates the desktop entry and
-# the AppStream metainfo, builds the package with CPack in build-pkg, checks
-# its control fields and files, unpacks it into a scratch folder (the machine
-# stays as it was) and starts the unpacked program against a private X server
-# until its catalog window is on the screen.
+# the AppStream metainfo, builds the package with CPack in build-pkg with
+# Debian's hardening flags, checks its control fields and files, runs
+# hardening-check on its program and lintian on the package, unpacks it into a
+# scratch folder (the machine stays as it was) and starts the unpacked program
+# against a private X server until its catalog window is on the screen.
 set -euo pipefail
 PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 export PELLUMARA_ROOT
@@ -18,15 +19,28 @@ fail() {
 packaging="$PELLUMARA_ROOT/packaging"
 metainfo=org.pellumara.Generator.metainfo.xml
 icon_sizes=(16 22 24 32 48 64 128 256)
+# The installed programs, each a CMake target of the same name.
+programs=(pellumara)
 
 desktop-file-validate "$packaging/pellumara.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$packaging/$metainfo" >/dev/null \
     || { appstreamcli validate --no-net "$packaging/$metainfo" >&2; fail "the metainfo is not valid"; }
 
 # Tests and benchmarks are not part of the package, so they are not built.
+# The program is built with the flags that Debian's own packages get for full
+# hardening. CMake reads no CPPFLAGS (the fortify define), so they join the
+# compiler flags; the flags are given on every run, so that a tree configured
+# before takes them as well.
+buildflags() {
+    (cd "$PELLUMARA_ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1")
+}
+cxxflags="$(buildflags CPPFLAGS) $(buildflags CXXFLAGS)"
+ldflags=$(buildflags LDFLAGS)
 tree="$PELLUMARA_ROOT/build-pkg"
 cmake -S "$PELLUMARA_ROOT" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DPELLUMARA_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    -DPELLUMARA_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$tree" --target pellumara_package_files
 rm -f "$tree"/pellumara_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null) || fail "cpack could not build the package"
@@ -55,6 +69,9 @@ expected=(
     usr/share/applications/pellumara.desktop
     "usr/share/metainfo/$metainfo"
     usr/share/doc/pellumara/copyright
+    usr/share/doc/pellumara/changelog.gz
+    usr/share/man/man1/pellumara.1.gz
+    usr/share/lintian/overrides/pellumara
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png")
@@ -72,6 +89,36 @@ done
 if readelf -d "$root/usr/bin/pellumara" | grep -Eq 'RPATH|RUNPATH'; then
     fail "/usr/bin/pellumara carries a run path"
 fi
+# hardening-check asks for every feature it knows of; control-flow protection
+# only where dpkg-buildflags asks for it too (Debian 12's does not). Its
+# fortify test looks for checked calls in the binary, and there are none to
+# find: glibc checks a call only where the compiler knows the destination's
+# size and cannot prove it big enough, and the programs' memcpy, memset and
+# memmove write to buffers of run-time size, their one read fills a fixed
+# buffer by its sizeof. That fortify applies is checked on the compile
+# commands instead: each defines _FORTIFY_SOURCE and optimises.
+hardening_options=(--nofortify)
+grep -q -- -fcf-protection <<<"$cxxflags" || hardening_options+=(--nocfprotection)
+for program in "${programs[@]}"; do
+    hardening-check "${hardening_options[@]}" "$root/usr/bin/$program" >"$scratch/hardening.log" \
+        || { cat "$scratch/hardening.log" >&2; fail "/usr/bin/$program lacks hardening"; }
+    unfortified=$(ninja -C "$tree" -t commands "$program" | awk '
+        / -c / {
+            level = ""; fortify = 0
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^-O/) level = $i
+                if ($i ~ /^-D_FORTIFY_SOURCE=[1-9]$/) fortify = 1
+                if ($i ~ /^-U_FORTIFY_SOURCE$/) fortify = 0
+            }
+            if (!fortify || level == "" || level == "-O0") print $NF
+        }')
+    [ -z "$unfortified" ] || fail "$program has sources built without fortify: $unfortified"
+done
+# Errors and warnings fail; an informational tag that stays has its reason
+# beside its override in packaging/pellumara.lintian-overrides.
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 \
+    || { cat "$scratch/lintian.log" >&2; fail "lintian finds fault with the package"; }
+grep -E '^[EWI]: ' "$scratch/lintian.log" || true
 appstreamcli validate-tree --no-net "$root" >/dev/null \
     || { appstreamcli validate-tree --no-net "$root" >&2; fail "the installed tree is not valid"; }
 
