@@ -65,30 +65,35 @@ root="$scratch/root"
 dpkg -x "$deb" "$root"
 
 expected=(
-    usr/bin/pellumara
     usr/share/applications/pellumara.desktop
     "usr/share/metainfo/$metainfo"
     usr/share/doc/pellumara/copyright
     usr/share/doc/pellumara/changelog.gz
-    usr/share/man/man1/pellumara.1.gz
     usr/share/lintian/overrides/pellumara
 )
+for program in "${programs[@]}"; do
+    expected+=("usr/bin/$program" "usr/share/man/man1/$program.1.gz")
+done
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png")
 done
 for path in "${expected[@]}"; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
 done
-[ -x "$root/usr/bin/pellumara" ] || fail "/usr/bin/pellumara is not executable"
+for program in "${programs[@]}"; do
+    [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+done
 for size in "${icon_sizes[@]}"; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png"
     file -b "$png" | grep -q "^PNG image data, $size x $size," \
         || fail "$png is not a $size x $size PNG: $(file -b "$png")"
 done
-# The program takes Qt from the system, never from a folder beside itself.
-if readelf -d "$root/usr/bin/pellumara" | grep -Eq 'RPATH|RUNPATH'; then
-    fail "/usr/bin/pellumara carries a run path"
-fi
+# The programs take Qt from the system, never from a folder beside them.
+for program in "${programs[@]}"; do
+    if readelf -d "$root/usr/bin/$program" | grep -Eq 'RPATH|RUNPATH'; then
+        fail "/usr/bin/$program carries a run path"
+    fi
+done
 # hardening-check asks for every feature it knows of; control-flow protection
 # only where dpkg-buildflags asks for it too (Debian 12's does not). Its
 # fortify test looks for checked calls in the binary, and there are none to
