@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -192,19 +193,27 @@ private:
 // for another file, and a folder or older file that the user may not write.
 enum class SaveDevice { Disk, Full, FullWithoutInodes, WithoutInodes };
 
-// A folder with an older file "existing.bmp" for one row of a save table.
+// A folder with an older file "existing.bmp" for the current row of a save
+// table (see saveTableColumns).
 class SaveTarget
 {
 public:
-    SaveTarget(SaveDevice kind, bool folderWritable, bool fileWritable)
-        : m_folderWritable(folderWritable)
+    SaveTarget()
     {
+        QFETCH(QString, relativePath);
+        QFETCH(SaveDevice, device);
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        QFETCH(QString, reason);
+        m_relativePath = relativePath;
+        m_reason = reason;
+        m_folderWritable = folderWritable;
         // The mount's own folder, the row's folder and the older file: a
         // device without inodes takes no temporary file beside them.
-        const int inodes = kind == SaveDevice::Full ? 64 : 3;
+        const int inodes = device == SaveDevice::Full ? 64 : 3;
         const QString size
-            = kind == SaveDevice::WithoutInodes ? QStringLiteral("4m") : QStringLiteral("64k");
-        if (kind != SaveDevice::Disk) {
+            = device == SaveDevice::WithoutInodes ? QStringLiteral("4m") : QStringLiteral("64k");
+        if (device != SaveDevice::Disk) {
             m_device = std::make_unique<SmallDevice>(size, inodes);
             if (!m_device->isMounted()) {
                 m_skipReason
@@ -216,22 +225,43 @@ public:
             m_device ? m_device->path() : QString());
         // A device without inodes has none for another folder.
         m_valid = m_folder->isValid()
-            && (kind != SaveDevice::Disk || m_folder->addFolder(QStringLiteral("folder.bmp")))
+            && (device != SaveDevice::Disk || m_folder->addFolder(QStringLiteral("folder.bmp")))
             && m_folder->setWritable(folderWritable, fileWritable);
     }
 
     bool isValid() const { return m_valid; }
     QString skipReason() const { return m_skipReason; }
     FolderWithOlderFile& folder() { return *m_folder; }
-    // Whether the save must run as an unprivileged user to meet the
-    // folder's permissions.
-    bool needsUnprivilegedUser() const { return !m_folderWritable; }
+    QString relativePath() const { return m_relativePath; }
+    QString path() const { return m_folder->filePath(m_relativePath); }
+    bool fails() const { return !m_reason.isEmpty(); }
+    QString expectedProblem() const
+    {
+        return QStringLiteral("Cannot save %1: %2").arg(path(), m_reason);
+    }
+
+    // Runs save as a user whom the folder's permissions bind; false when
+    // there is no such user to act as.
+    [[nodiscard]] bool runAsUser(const std::function<void()>& save) const
+    {
+        if (m_folderWritable) {
+            save();
+            return true;
+        }
+        const UnprivilegedUser user;
+        if (!user.isUnprivileged())
+            return false;
+        save();
+        return true;
+    }
 
 private:
     std::unique_ptr<SmallDevice> m_device;
     std::unique_ptr<FolderWithOlderFile> m_folder;
+    QString m_relativePath;
+    QString m_reason;
     QString m_skipReason;
-    bool m_folderWritable;
+    bool m_folderWritable = true;
     bool m_valid = false;
 };
 

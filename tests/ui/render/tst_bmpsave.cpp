@@ -150,12 +150,7 @@ void tst_BmpSave::saveFile_data()
 
 void tst_BmpSave::saveFile()
 {
-    QFETCH(QString, relativePath);
-    QFETCH(SaveDevice, device);
-    QFETCH(bool, folderWritable);
-    QFETCH(bool, fileWritable);
-    QFETCH(QString, reason);
-    SaveTarget target(device, folderWritable, fileWritable);
+    SaveTarget target;
     if (!target.skipReason().isEmpty())
         QSKIP(qPrintable(target.skipReason()));
     QVERIFY(target.isValid());
@@ -163,30 +158,22 @@ void tst_BmpSave::saveFile()
     QStringList expectedEntries = folder.entries();
 
     const QImage image = gradient(640, 480);
-    const QString path = folder.filePath(relativePath);
     std::optional<QString> problem;
-    {
-        std::optional<UnprivilegedUser> user;
-        if (target.needsUnprivilegedUser()) {
-            user.emplace();
-            QVERIFY(user->isUnprivileged());
-        }
-        problem = bmpsave::saveBmpFile(image, path);
-    }
+    QVERIFY2(target.runAsUser([&] { problem = bmpsave::saveBmpFile(image, target.path()); }),
+        "cannot act as an unprivileged user");
 
-    if (!reason.isEmpty()) {
-        QCOMPARE(problem.value_or(QString()),
-            QStringLiteral("Cannot save %1: %2").arg(path, reason));
+    if (target.fails()) {
+        QCOMPARE(problem.value_or(QString()), target.expectedProblem());
         QVERIFY(folder.untouched());
         return;
     }
     QCOMPARE(problem, std::nullopt);
-    const QByteArray data = fileContents(path);
+    const QByteArray data = fileContents(target.path());
     QCOMPARE(bmpBitCount(data), 24);
     QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
     // No temporary file is left beside the picture.
-    if (!expectedEntries.contains(relativePath))
-        expectedEntries << relativePath;
+    if (!expectedEntries.contains(target.relativePath()))
+        expectedEntries << target.relativePath();
     expectedEntries.sort();
     QCOMPARE(folder.entries(), expectedEntries);
 }

@@ -408,36 +408,24 @@ void tst_frmLargeRender::failedSave_data()
 // picture, so that the user can choose another place.
 void tst_frmLargeRender::failedSave()
 {
-    QFETCH(QString, relativePath);
-    QFETCH(SaveDevice, device);
-    QFETCH(bool, folderWritable);
-    QFETCH(bool, fileWritable);
-    QFETCH(QString, reason);
-    SaveTarget target(device, folderWritable, fileWritable);
+    SaveTarget target;
     if (!target.skipReason().isEmpty())
         QSKIP(qPrintable(target.skipReason()));
     QVERIFY(target.isValid());
 
     frmLargeRender* render = drawn();
     const QImage picture = render->Picture1->image();
-    const QString path = target.folder().filePath(relativePath);
     render->setSaveAsChooser(
-        [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
+        [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return target.path(); });
     SaveWatcher watcher;
-    {
-        std::optional<UnprivilegedUser> user;
-        if (target.needsUnprivilegedUser()) {
-            user.emplace();
-            QVERIFY(user->isUnprivileged());
-        }
-        chooseFromMenu(render, render->mnuSaveAs);
-    }
+    QVERIFY2(target.runAsUser([&] { chooseFromMenu(render, render->mnuSaveAs); }),
+        "cannot act as an unprivileged user");
     settle();
 
     QCOMPARE(watcher.boxes.size(), 1);
     const SaveWatcher::Box& box = watcher.boxes.first();
     QCOMPARE(box.title, QStringLiteral("Save As"));
-    QCOMPARE(box.text, QStringLiteral("Cannot save %1: %2").arg(path, reason));
+    QCOMPARE(box.text, target.expectedProblem());
     QCOMPARE(box.icon, QMessageBox::Warning);
     QVERIFY(target.folder().untouched());
     QCOMPARE(frmLargeRender::loaded(), render);
