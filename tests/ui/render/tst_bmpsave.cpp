@@ -21,6 +21,7 @@ private slots:
     void saveFile_data();
     void saveFile();
     void failedWriteKeepsTheExistingFile();
+    void inPlaceSaveOverALargerFile();
     void progressFollowsTheBytesWritten();
     void failedLargeSaveLeavesNothing();
 };
@@ -169,6 +170,7 @@ void tst_BmpSave::saveFile()
     }
     QCOMPARE(problem, std::nullopt);
     const QByteArray data = fileContents(target.path());
+    QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
     QCOMPARE(bmpBitCount(data), 24);
     QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
     // No temporary file is left beside the picture.
@@ -193,6 +195,25 @@ void tst_BmpSave::failedWriteKeepsTheExistingFile()
     QCOMPARE(problem.value_or(QString()),
         QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
     QVERIFY(folder.untouched());
+}
+
+// A file written in place ends where the picture ends, however long the
+// file was before.
+void tst_BmpSave::inPlaceSaveOverALargerFile()
+{
+    SmallDevice device(QStringLiteral("4m"), 3);
+    if (!device.isMounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs: %1").arg(device.problem())));
+    FolderWithOlderFile folder(QStringLiteral("217.bmp"), device.path());
+    QVERIFY(folder.isValid());
+    QVERIFY(writeFile(folder.olderFile(), QByteArray(2 << 20, 'x')));
+
+    const QImage image = gradient(64, 48);
+    QCOMPARE(bmpsave::saveBmpFile(image, folder.olderFile()), std::nullopt);
+    const QByteArray data = fileContents(folder.olderFile());
+    QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
+    QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
+    QCOMPARE(folder.entries(), QStringList { QStringLiteral("217.bmp") });
 }
 
 // Each fraction reported is the part of the file that the device has
