@@ -98,7 +98,7 @@ std::optional<QString> writeInPlace(const QImage& image, const QString& path,
         file.resize(oldSize);
         return qt_error_string(error);
     }
-    if (const auto problem = writeBmp(image, file, progress))
+    if (auto problem = writeBmp(image, file, progress))
         return problem;
     if (!file.resize(file.pos()))
         return file.errorString();

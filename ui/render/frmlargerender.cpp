@@ -134,7 +134,7 @@ std::optional<QString> frmLargeRender::savePicture(const QString& path)
         return bmpsave::saveBmpFile(picture, path);
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Saving..."));
-    const auto problem = bmpsave::saveBmpFile(picture, path,
+    auto problem = bmpsave::saveBmpFile(picture, path,
         [progress](float done) { progress->DisplayProgress(done); });
     progress->close();
     return problem;

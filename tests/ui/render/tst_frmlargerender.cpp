@@ -109,7 +109,7 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 boxes.append(
                     { box->windowTitle(), box->text(), box->icon(), progressWindowShown() });
-                QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
             } else if (auto* progress = qobject_cast<frmProgress*>(watched)) {
                 progressCaptions << progress->lblCaption->text();
             }
