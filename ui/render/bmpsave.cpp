@@ -148,8 +148,9 @@ std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
     QSaveFile file(path);
     // The rows come in large chunks; a buffer in between would only copy them.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // QSaveFile's own fallback to a direct write empties the old file
-        // before writing, so a full disk would lose it.
+        // Without a temporary file beside it an existing file is written in
+        // place. QSaveFile's own fallback to a direct write empties the old
+        // file before writing, so a full disk would lose it.
         if (!QFileInfo(path).isFile())
             return failure(path, file.errorString());
         if (const auto problem = writeInPlace(image, path, progress))

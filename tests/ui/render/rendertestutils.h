@@ -240,6 +240,11 @@ public:
         return QStringLiteral("Cannot save %1: %2").arg(path(), m_reason);
     }
 
+    static const char* noUserReason()
+    {
+        return "running as root, and cannot act as the user nobody (seteuid refused)";
+    }
+
     // Runs save as a user whom the folder's permissions bind; false when
     // there is no such user to act as.
     [[nodiscard]] bool runAsUser(const std::function<void()>& save) const

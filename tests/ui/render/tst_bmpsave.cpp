@@ -160,8 +160,8 @@ void tst_BmpSave::saveFile()
 
     const QImage image = gradient(640, 480);
     std::optional<QString> problem;
-    QVERIFY2(target.runAsUser([&] { problem = bmpsave::saveBmpFile(image, target.path()); }),
-        "cannot act as an unprivileged user");
+    if (!target.runAsUser([&] { problem = bmpsave::saveBmpFile(image, target.path()); }))
+        QSKIP(SaveTarget::noUserReason());
 
     if (target.fails()) {
         QCOMPARE(problem.value_or(QString()), target.expectedProblem());

@@ -418,8 +418,8 @@ void tst_frmLargeRender::failedSave()
     render->setSaveAsChooser(
         [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return target.path(); });
     SaveWatcher watcher;
-    QVERIFY2(target.runAsUser([&] { chooseFromMenu(render, render->mnuSaveAs); }),
-        "cannot act as an unprivileged user");
+    if (!target.runAsUser([&] { chooseFromMenu(render, render->mnuSaveAs); }))
+        QSKIP(SaveTarget::noUserReason());
     settle();
 
     QCOMPARE(watcher.boxes.size(), 1);
