@@ -1,9 +1,17 @@
 #include "ui/render/bmpsave.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bmpsave {
 namespace {
@@ -13,21 +21,35 @@ namespace {
 class ChunkedWriter : public QIODevice
 {
 public:
-    explicit ChunkedWriter(QIODevice& target)
+    ChunkedWriter(QIODevice& target, qint64 expectedSize, const Progress& progress)
         : m_target(target)
+        , m_expectedSize(expectedSize)
+        , m_progress(progress)
     {
         m_pending.reserve(chunkSize);
         open(QIODevice::WriteOnly);
     }
 
-    // Hands what is gathered to the target; false when it refuses.
+    // Hands what is gathered to the target; false when it refuses. A file
+    // that takes only part of a write has set no error yet: writing the
+    // rest makes it fail with the system's reason, such as a full disk.
     bool flushPending()
     {
-        if (!m_pending.isEmpty() && m_target.write(m_pending) != m_pending.size()) {
-            setErrorString(m_target.errorString());
-            return false;
+        qint64 done = 0;
+        while (done < m_pending.size()) {
+            const qint64 written
+                = m_target.write(m_pending.constData() + done, m_pending.size() - done);
+            if (written <= 0) {
+                setErrorString(m_target.errorString());
+                return false;
+            }
+            done += written;
         }
+        m_flushed += done;
         m_pending.truncate(0);
+        if (m_progress && m_expectedSize > 0)
+            m_progress(static_cast<float>(std::min(m_flushed, m_expectedSize))
+                / static_cast<float>(m_expectedSize));
         return true;
     }
 
@@ -47,11 +69,54 @@ private:
 
     QIODevice& m_target;
     QByteArray m_pending;
+    qint64 m_expectedSize;
+    qint64 m_flushed = 0;
+    const Progress& m_progress;
 };
+
+QString failure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Writes over the existing file itself, for a folder where no temporary
+// file can be made. The whole size is reserved first, so that a disk
+// without room for the picture refuses it before one byte of the old file
+// changes; only a failure of the device after that can leave it damaged.
+std::optional<QString> writeInPlace(const QImage& image, const QString& path,
+    const Progress& progress)
+{
+    QFile file(path);
+    // Opening for reading too keeps the old contents until they are written
+    // over; opening only for writing would empty the file at once.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return file.errorString();
+    const qint64 oldSize = file.size();
+    const qint64 newSize = bmpFileSize(image.size());
+    if (const int error = posix_fallocate(file.handle(), 0, newSize); error != 0) {
+        // Only zeros beyond the old end may have been added.
+        file.resize(oldSize);
+        return qt_error_string(error);
+    }
+    if (auto problem = writeBmp(image, file, progress))
+        return problem;
+    if (!file.resize(file.pos()))
+        return file.errorString();
+    if (fsync(file.handle()) != 0)
+        return qt_error_string(errno);
+    return std::nullopt;
+}
 
 } // namespace
 
-std::optional<QString> writeBmp(const QImage& image, QIODevice& device)
+qint64 bmpFileSize(QSize size)
+{
+    constexpr qint64 headerBytes = 14 + 40;
+    const qint64 rowBytes = (qint64 { size.width() } * 3 + 3) / 4 * 4;
+    return headerBytes + rowBytes * size.height();
+}
+
+std::optional<QString> writeBmp(const QImage& image, QIODevice& device, const Progress& progress)
 {
     if (image.isNull())
         return QStringLiteral("There is no picture to write.");
@@ -62,7 +127,7 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device)
     const QImage rgb = image.format() == QImage::Format_RGB32
         ? image
         : image.convertToFormat(QImage::Format_RGB32);
-    ChunkedWriter chunked(device);
+    ChunkedWriter chunked(device, bmpFileSize(rgb.size()), progress);
     QImageWriter writer(&chunked, QByteArrayLiteral("bmp"));
     if (writer.write(rgb) && chunked.flushPending())
         return std::nullopt;
@@ -73,18 +138,31 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device)
     return writer.errorString();
 }
 
-std::optional<QString> saveBmpFile(const QImage& image, const QString& path)
+std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
+    const Progress& progress)
 {
+    // QSaveFile words this failure itself; the system's words are the
+    // ones the user knows from other programs.
+    if (QFileInfo(path).isDir())
+        return failure(path, qt_error_string(EISDIR));
     QSaveFile file(path);
     // The rows come in large chunks; a buffer in between would only copy them.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
-    if (const auto problem = writeBmp(image, file)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Without a temporary file beside it an existing file is written in
+        // place. QSaveFile's own fallback to a direct write empties the old
+        // file before writing, so a full disk would lose it.
+        if (!QFileInfo(path).isFile())
+            return failure(path, file.errorString());
+        if (const auto problem = writeInPlace(image, path, progress))
+            return failure(path, *problem);
+        return std::nullopt;
+    }
+    if (const auto problem = writeBmp(image, file, progress)) {
         file.cancelWriting();
-        return QStringLiteral("Cannot write %1: %2").arg(path, *problem);
+        return failure(path, *problem);
     }
     if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return failure(path, file.errorString());
     return std::nullopt;
 }
 

@@ -119,13 +119,25 @@ void frmLargeRender::mnuSaveAs_Click()
     if (!chosen)
         return;
     const QString path = withDefaultSuffix(*chosen, cdlSaveAs.defaultExt);
-    if (const auto problem = bmpsave::saveBmpFile(Picture1->image(), path)) {
-        // The user sees a failed save end as a cancelled one does, with the
-        // picture still there to save again; the reason goes to the log.
-        qWarning().noquote() << "Save As failed:" << *problem;
+    if (const auto problem = savePicture(path)) {
+        // The picture stays, so that the user can save it elsewhere.
+        QMessageBox::warning(this, QStringLiteral("Save As"), *problem);
         return;
     }
     ReturnToCatalog();
+}
+
+std::optional<QString> frmLargeRender::savePicture(const QString& path)
+{
+    const QImage& picture = Picture1->image();
+    if (bmpsave::bmpFileSize(picture.size()) <= bmpsave::longSaveBytes)
+        return bmpsave::saveBmpFile(picture, path);
+    auto* progress = new frmProgress;
+    progress->showWithCaption(QStringLiteral("Saving..."));
+    auto problem = bmpsave::saveBmpFile(picture, path,
+        [progress](float done) { progress->DisplayProgress(done); });
+    progress->close();
+    return problem;
 }
 
 void frmLargeRender::mnuBack_Click()

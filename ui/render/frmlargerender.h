@@ -2,7 +2,10 @@
 
 #include "ui/render/saveasdialog.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class PictureBox;
 class QAction;
@@ -49,6 +52,9 @@ private:
 
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void mnuSaveAs_Click();
+    // Saves the picture, showing the progress window for a long save; the
+    // reason when it fails.
+    std::optional<QString> savePicture(const QString& path);
     void mnuBack_Click();
     void ReturnToCatalog();
 

@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace rendertest;
 
 class tst_BmpSave : public QObject
@@ -19,12 +21,16 @@ private slots:
     void saveFile_data();
     void saveFile();
     void failedWriteKeepsTheExistingFile();
+    void inPlaceSaveOverALargerFile();
+    void progressFollowsTheBytesWritten();
+    void failedLargeSaveLeavesNothing();
 };
 
 namespace {
 
 // A device that takes the first capacity bytes and refuses the rest, as a
-// disk that fills up during the write.
+// disk that fills up during the write: the write that reaches the end takes
+// what fits without an error, the next one fails with the reason.
 class FailingDevice : public QIODevice
 {
 public:
@@ -35,17 +41,19 @@ public:
     }
 
     qint64 accepted() const { return m_accepted; }
+    static QString reason() { return qt_error_string(ENOSPC); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char*, qint64 length) override
     {
-        if (m_accepted + length > m_capacity) {
-            setErrorString(QStringLiteral("No space left on the device"));
+        const qint64 taken = std::min(length, m_capacity - m_accepted);
+        if (taken == 0) {
+            setErrorString(reason());
             return -1;
         }
-        m_accepted += length;
-        return length;
+        m_accepted += taken;
+        return taken;
     }
 
 private:
@@ -108,9 +116,8 @@ void tst_BmpSave::failingDevice()
     QFETCH(qint64, capacity);
     FailingDevice device(capacity);
     const auto problem = bmpsave::writeBmp(gradient(64, 48), device);
-    QVERIFY(problem.has_value());
-    QVERIFY(!problem->isEmpty());
-    QVERIFY(device.accepted() <= capacity);
+    QCOMPARE(problem.value_or(QString()), FailingDevice::reason());
+    QCOMPARE(device.accepted(), capacity);
 }
 
 void tst_BmpSave::nothingToWrite()
@@ -128,42 +135,53 @@ void tst_BmpSave::nothingToWrite()
 
 void tst_BmpSave::saveFile_data()
 {
-    QTest::addColumn<QString>("relativePath");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("new file") << "217.bmp" << true;
-    QTest::newRow("other extension") << "sunset.png" << true;
-    QTest::newRow("no extension") << "sunset" << true;
-    QTest::newRow("over an existing file") << "existing.bmp" << true;
-    QTest::newRow("folder that does not exist") << "missing/217.bmp" << false;
-    QTest::newRow("parent is a regular file") << "existing.bmp/217.bmp" << false;
-    QTest::newRow("path is a folder") << "folder" << false;
+    saveTableColumns();
+    QTest::newRow("new file") << "217.bmp" << SaveDevice::Disk << true << true << "";
+    QTest::newRow("other extension") << "sunset.png" << SaveDevice::Disk << true << true << "";
+    QTest::newRow("no extension") << "sunset" << SaveDevice::Disk << true << true << "";
+    QTest::newRow("over an existing file")
+        << "existing.bmp" << SaveDevice::Disk << true << true << "";
+    // Where no temporary file can be made the file is written in place.
+    QTest::newRow("folder without write permission, writable file")
+        << "existing.bmp" << SaveDevice::Disk << false << true << "";
+    QTest::newRow("device without room for a temporary file")
+        << "existing.bmp" << SaveDevice::WithoutInodes << true << true << "";
+    failingSaveRows();
 }
 
 void tst_BmpSave::saveFile()
 {
-    QFETCH(QString, relativePath);
-    QFETCH(bool, saved);
-    FolderWithOlderFile folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.addFolder(QStringLiteral("folder")));
+    SaveTarget target;
+    if (!target.skipReason().isEmpty())
+        QSKIP(qPrintable(target.skipReason()));
+    QVERIFY(target.isValid());
+    FolderWithOlderFile& folder = target.folder();
+    QStringList expectedEntries = folder.entries();
 
-    const QImage image = gradient(33, 17);
-    const QString path = folder.filePath(relativePath);
-    const auto problem = bmpsave::saveBmpFile(image, path);
-    QCOMPARE(!problem.has_value(), saved);
+    const QImage image = gradient(640, 480);
+    std::optional<QString> problem;
+    if (!target.runAsUser([&] { problem = bmpsave::saveBmpFile(image, target.path()); }))
+        QSKIP(SaveTarget::noUserReason());
 
-    if (saved) {
-        const QByteArray data = fileContents(path);
-        QCOMPARE(bmpBitCount(data), 24);
-        QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
-    } else {
-        QVERIFY(!problem->isEmpty());
+    if (target.fails()) {
+        QCOMPARE(problem.value_or(QString()), target.expectedProblem());
         QVERIFY(folder.untouched());
+        return;
     }
+    QCOMPARE(problem, std::nullopt);
+    const QByteArray data = fileContents(target.path());
+    QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
+    QCOMPARE(bmpBitCount(data), 24);
+    QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
+    // No temporary file is left beside the picture.
+    if (!expectedEntries.contains(target.relativePath()))
+        expectedEntries << target.relativePath();
+    expectedEntries.sort();
+    QCOMPARE(folder.entries(), expectedEntries);
 }
 
 // A disk that fills up during the write leaves the file that was there and
-// no partial one beside it.
+// no partial one beside it, and the system says why.
 void tst_BmpSave::failedWriteKeepsTheExistingFile()
 {
     FolderWithOlderFile folder(QStringLiteral("217.bmp"));
@@ -174,7 +192,75 @@ void tst_BmpSave::failedWriteKeepsTheExistingFile()
         QVERIFY(limit.active());
         problem = bmpsave::saveBmpFile(gradient(640, 480), folder.olderFile());
     }
+    QCOMPARE(problem.value_or(QString()),
+        QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
+    QVERIFY(folder.untouched());
+}
+
+// A file written in place ends where the picture ends, however long the
+// file was before.
+void tst_BmpSave::inPlaceSaveOverALargerFile()
+{
+    SmallDevice device(QStringLiteral("4m"), 3);
+    if (!device.isMounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs: %1").arg(device.problem())));
+    FolderWithOlderFile folder(QStringLiteral("217.bmp"), device.path());
+    QVERIFY(folder.isValid());
+    QVERIFY(writeFile(folder.olderFile(), QByteArray(2 << 20, 'x')));
+
+    const QImage image = gradient(64, 48);
+    QCOMPARE(bmpsave::saveBmpFile(image, folder.olderFile()), std::nullopt);
+    const QByteArray data = fileContents(folder.olderFile());
+    QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
+    QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
+    QCOMPARE(folder.entries(), QStringList { QStringLiteral("217.bmp") });
+}
+
+// Each fraction reported is the part of the file that the device has
+// received, rising to 1 as the last rows go out.
+void tst_BmpSave::progressFollowsTheBytesWritten()
+{
+    const QImage image = gradient(1500, 1000);
+    const qint64 total = bmpsave::bmpFileSize(image.size());
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QList<float> fractions;
+    const auto problem = bmpsave::writeBmp(image, buffer, [&](float done) {
+        fractions << done;
+        QCOMPARE(done, static_cast<float>(buffer.size()) / static_cast<float>(total));
+    });
+    QCOMPARE(problem, std::nullopt);
+    QCOMPARE(buffer.size(), total);
+    // A 4.5 MB file goes out in chunks of a mebibyte.
+    QCOMPARE(fractions.size(), 5);
+    QVERIFY(std::is_sorted(fractions.cbegin(), fractions.cend(), std::less_equal<float>()));
+    QCOMPARE(fractions.last(), 1.0F);
+
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    fractions.clear();
+    QCOMPARE(bmpsave::saveBmpFile(image, folder.filePath(QStringLiteral("217.bmp")),
+                 [&](float done) { fractions << done; }),
+        std::nullopt);
+    QCOMPARE(fractions.size(), 5);
+    QCOMPARE(fractions.last(), 1.0F);
+}
+
+void tst_BmpSave::failedLargeSaveLeavesNothing()
+{
+    FolderWithOlderFile folder(QStringLiteral("217.bmp"));
+    QVERIFY(folder.isValid());
+    QList<float> fractions;
+    std::optional<QString> problem;
+    {
+        FileSizeLimit limit(3 << 20);
+        QVERIFY(limit.active());
+        problem = bmpsave::saveBmpFile(gradient(2048, 1024), folder.olderFile(),
+            [&](float done) { fractions << done; });
+    }
     QVERIFY(problem.has_value());
+    QVERIFY(!fractions.isEmpty());
+    QVERIFY(fractions.last() < 0.5F);
     QVERIFY(folder.untouched());
 }
 

@@ -4,10 +4,12 @@
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
 #include "ui/progress/frmprogress.h"
+#include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,7 +38,10 @@ private slots:
     void closesWithTheCatalog();
     void saveAs_data();
     void saveAs();
-    void diskFullDuringSaveKeepsTheWindow();
+    void failedSave_data();
+    void failedSave();
+    void longSaveShowsProgress();
+    void failedLongSave();
     void unpaintableSize_data();
     void unpaintableSize();
     void pictureWithoutMemory();
@@ -65,6 +70,56 @@ bool progressWindowShown()
             return true;
     return false;
 }
+
+// The bar has reached its right end when its last column no longer shows
+// the back colour.
+bool barIsFull(const frmProgress& progress)
+{
+    const QImage& bar = progress.Progress->image();
+    return bar.pixel(bar.width() - 2, bar.height() / 2) != progress.Progress->backColor().rgb();
+}
+
+// Watches the windows that a save shows: notes what a message box says and
+// answers it as soon as it shows, and notes the progress window's caption
+// as it shows and its bar as it closes.
+class SaveWatcher : public QObject
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        bool progressShown;
+    };
+
+    SaveWatcher() { qApp->installEventFilter(this); }
+    ~SaveWatcher() override { qApp->removeEventFilter(this); }
+    SaveWatcher(const SaveWatcher&) = delete;
+    SaveWatcher& operator=(const SaveWatcher&) = delete;
+
+    QList<Box> boxes;
+    QStringList progressCaptions;
+    QList<bool> barsFull;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                boxes.append(
+                    { box->windowTitle(), box->text(), box->icon(), progressWindowShown() });
+                QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+            } else if (auto* progress = qobject_cast<frmProgress*>(watched)) {
+                progressCaptions << progress->lblCaption->text();
+            }
+        } else if (event->type() == QEvent::Hide) {
+            if (auto* progress = qobject_cast<frmProgress*>(watched))
+                barsFull << barIsFull(*progress);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -297,10 +352,6 @@ void tst_frmLargeRender::saveAs_data()
                                                << "existing.bmp";
     QTest::newRow("cancelled") << ""
                                << "";
-    QTest::newRow("folder that does not exist") << "missing/217.bmp"
-                                                << "";
-    QTest::newRow("parent is a regular file") << "existing.bmp/217.bmp"
-                                              << "";
 }
 
 void tst_frmLargeRender::saveAs()
@@ -319,10 +370,7 @@ void tst_frmLargeRender::saveAs()
             return std::nullopt;
         return folder.filePath(chosen);
     });
-    const bool fails = !chosen.isEmpty() && written.isEmpty();
-    if (fails)
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^Save As failed: .+")));
+    SaveWatcher watcher;
     chooseFromMenu(render, render->mnuSaveAs);
     settle();
 
@@ -331,6 +379,10 @@ void tst_frmLargeRender::saveAs()
     QCOMPARE(offered.filter, QStringLiteral("Bitmap files (*.bmp)"));
     QCOMPARE(offered.defaultExt, QStringLiteral("bmp"));
     QCOMPARE(offered.initDir, defaultPictureFolder());
+    // A small save shows no progress, and neither a save nor a cancel
+    // has anything to say.
+    QCOMPARE(watcher.progressCaptions, QStringList());
+    QCOMPARE(watcher.boxes.size(), 0);
 
     if (!written.isEmpty()) {
         const QByteArray data = fileContents(folder.filePath(written));
@@ -346,21 +398,104 @@ void tst_frmLargeRender::saveAs()
     QCOMPARE(render->Picture1->image(), picture);
 }
 
-void tst_frmLargeRender::diskFullDuringSaveKeepsTheWindow()
+void tst_frmLargeRender::failedSave_data()
 {
+    saveTableColumns();
+    failingSaveRows();
+}
+
+// A failed save says why in a warning and leaves the window open with its
+// picture, so that the user can choose another place.
+void tst_frmLargeRender::failedSave()
+{
+    SaveTarget target;
+    if (!target.skipReason().isEmpty())
+        QSKIP(qPrintable(target.skipReason()));
+    QVERIFY(target.isValid());
+
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image();
+    render->setSaveAsChooser(
+        [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return target.path(); });
+    SaveWatcher watcher;
+    if (!target.runAsUser([&] { chooseFromMenu(render, render->mnuSaveAs); }))
+        QSKIP(SaveTarget::noUserReason());
+    settle();
+
+    QCOMPARE(watcher.boxes.size(), 1);
+    const SaveWatcher::Box& box = watcher.boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Save As"));
+    QCOMPARE(box.text, target.expectedProblem());
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY(target.folder().untouched());
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->isVisible());
+    QCOMPARE(render->Picture1->image(), picture);
+}
+
+namespace {
+
+// The smallest render of the current width whose file takes a long save.
+int longSaveHeight(int width)
+{
+    int height = 1;
+    while (bmpsave::bmpFileSize(QSize(width, height)) <= bmpsave::longSaveBytes)
+        height *= 2;
+    return height;
+}
+
+} // namespace
+
+void tst_frmLargeRender::longSaveShowsProgress()
+{
+    DummyModule::RenderWidth = 4096;
+    DummyModule::RenderHeight = longSaveHeight(4096);
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image();
+    const QString path = folder.filePath(QStringLiteral("217.bmp"));
+    render->setSaveAsChooser(
+        [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
+    SaveWatcher watcher;
+    chooseFromMenu(render, render->mnuSaveAs);
+    settle();
+
+    QCOMPARE(watcher.progressCaptions, QStringList { QStringLiteral("Saving...") });
+    QCOMPARE(watcher.barsFull, QList<bool> { true });
+    QVERIFY(!progressWindowShown());
+    QCOMPARE(watcher.boxes.size(), 0);
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(frmLargeRender::loaded(), nullptr);
+}
+
+// A long save that fails closes its progress window before it says why, and
+// leaves the folder as it was.
+void tst_frmLargeRender::failedLongSave()
+{
+    DummyModule::RenderWidth = 4096;
+    DummyModule::RenderHeight = longSaveHeight(4096);
     FolderWithOlderFile folder(QStringLiteral("217.bmp"));
     QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
     render->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
         return folder.olderFile();
     });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save As failed: .+")));
+    SaveWatcher watcher;
     {
-        FileSizeLimit limit(100000);
+        FileSizeLimit limit(qint64 { 4 } << 20);
         QVERIFY(limit.active());
         chooseFromMenu(render, render->mnuSaveAs);
     }
     settle();
+
+    QCOMPARE(watcher.progressCaptions, QStringList { QStringLiteral("Saving...") });
+    QCOMPARE(watcher.barsFull, QList<bool> { false });
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().text,
+        QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
+    QVERIFY(!watcher.boxes.first().progressShown);
+    QVERIFY(!progressWindowShown());
     QVERIFY(folder.untouched());
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
