@@ -249,6 +249,7 @@ void frmCatalog::place(QWidget* control, QRect twips)
 
 void frmCatalog::placeThumbnail(int index)
 {
+    picStyle[index]->setTwipScale(m_scale);
     setTwipGeometry(picStyle[index], m_thumbnailTwips[index], m_scale);
 }
 
