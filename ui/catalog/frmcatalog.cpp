@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWheelEvent>
 
 namespace {
 
@@ -117,6 +118,9 @@ frmCatalog::frmCatalog()
     Frame1 = new QGroupBox(this);
     Frame1->setAccessibleName(QStringLiteral("Thumbnails"));
     place(Frame1, frame1Place);
+    // Wheel turns over the thumbnails, which take none themselves, reach the
+    // frame; the page bar keeps its own.
+    Frame1->installEventFilter(this);
 
     sclPage = selectorBar(0, 0, 0, Frame1);
     sclPage->setAccessibleName(QStringLiteral("Page"));
@@ -275,6 +279,15 @@ void frmCatalog::paintEvent(QPaintEvent*)
     }
 }
 
+bool frmCatalog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Frame1 && event->type() == QEvent::Wheel) {
+        Frame1_MouseWheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmCatalog::Form_Load()
 {
     PictureCount = 0;
@@ -346,6 +359,24 @@ void frmCatalog::sclPage_Change()
 void frmCatalog::sclPage_Scroll()
 {
     sclPage_Change();
+}
+
+// The pane scrolls a row per notch through the page bar, whose change
+// handler moves the thumbnails.
+void frmCatalog::Frame1_MouseWheel(const QWheelEvent& event)
+{
+    thumbnaillayout::WheelScroll scroll { 0, 0 };
+    if (!event.pixelDelta().isNull()) {
+        scroll = thumbnaillayout::wheelRows(m_wheelPixelsCarried, event.pixelDelta().y(),
+            m_scale.toPixelsY(thumbnaillayout::rowPitch));
+        m_wheelPixelsCarried = scroll.carried;
+    } else {
+        scroll = thumbnaillayout::wheelRows(
+            m_wheelAngleCarried, event.angleDelta().y(), thumbnaillayout::wheelNotch);
+        m_wheelAngleCarried = scroll.carried;
+    }
+    if (scroll.rows != 0)
+        sclPage->setValue(sclPage->value() + scroll.rows);
 }
 
 void frmCatalog::Select_Click()
