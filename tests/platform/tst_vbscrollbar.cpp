@@ -329,8 +329,8 @@ void tst_VbScrollBar::trackSetsTheThumbApart_data()
     // at 2/3 of it, dark at 1/2, shadow black, light at 3/2 (at most white).
     QTest::newRow("light scheme: mid is too close, dark is enough")
         << QColor(239, 239, 239) << QColor(239, 239, 239).darker(200);
-    QTest::newRow("white buttons: dark") << QColor(255, 255, 255)
-                                         << QColor(255, 255, 255).darker(200);
+    QTest::newRow("white buttons: dark")
+        << QColor(255, 255, 255) << QColor(255, 255, 255).darker(200);
     QTest::newRow("mid grey buttons: only shadow is enough")
         << QColor(150, 150, 150) << QColor(Qt::black);
     QTest::newRow("dark scheme: none is enough, black differs most")

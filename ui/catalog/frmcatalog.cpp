@@ -371,8 +371,8 @@ void frmCatalog::Frame1_MouseWheel(const QWheelEvent& event)
             m_scale.toPixelsY(thumbnaillayout::rowPitch));
         m_wheelPixelsCarried = scroll.carried;
     } else {
-        scroll = thumbnaillayout::wheelRows(
-            m_wheelAngleCarried, event.angleDelta().y(), thumbnaillayout::wheelNotch);
+        scroll = thumbnaillayout::wheelRows(m_wheelAngleCarried, event.angleDelta().y(),
+            thumbnaillayout::wheelNotch);
         m_wheelAngleCarried = scroll.carried;
     }
     if (scroll.rows != 0)

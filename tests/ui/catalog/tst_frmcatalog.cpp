@@ -17,8 +17,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -465,8 +465,8 @@ void tst_frmCatalog::wheelOverThePaneScrollsRows_data()
     QTest::addColumn<int>("page");
     QTest::newRow("a notch towards the user") << false << QList { -120 } << 1;
     QTest::newRow("two notches, then one back") << false << QList { -120, -120, 120 } << 1;
-    QTest::newRow("past the last row stays at the last") << false
-                                                         << QList { -120, -120, -120, -120 } << 2;
+    QTest::newRow("past the last row stays at the last")
+        << false << QList { -120, -120, -120, -120 } << 2;
     QTest::newRow("away from the user at the top stays at the top") << false << QList { 120 } << 0;
     QTest::newRow("fine steps add up to a row") << false << QList { -40, -40, -40, -40 } << 1;
     QTest::newRow("touchpad pixels of one row") << true << QList { -30, -23 } << 1;

@@ -128,14 +128,14 @@ void tst_ThumbnailLayout::wheelRows_data()
     QTest::newRow("half a notch waits") << QList { -60 } << 120 << 0 << -60;
     QTest::newRow("fine wheel steps add up to one row")
         << QList { -15, -15, -15, -15, -15, -15, -15, -15 } << 120 << 1 << 0;
-    QTest::newRow("the rest of a notch and a half is carried") << QList { 90, 90 } << 120 << -1
-                                                               << 60;
-    QTest::newRow("turning back takes the carried part first") << QList { -60, 120 } << 120 << 0
-                                                               << 60;
-    QTest::newRow("touchpad pixels of one row at 96 dpi") << QList { -20, -20, -13 } << 53 << 1
-                                                          << 0;
-    QTest::newRow("touchpad pixels past a row carry the rest") << QList { 40, 40 } << 53 << -1
-                                                               << 27;
+    QTest::newRow("the rest of a notch and a half is carried")
+        << QList { 90, 90 } << 120 << -1 << 60;
+    QTest::newRow("turning back takes the carried part first")
+        << QList { -60, 120 } << 120 << 0 << 60;
+    QTest::newRow("touchpad pixels of one row at 96 dpi")
+        << QList { -20, -20, -13 } << 53 << 1 << 0;
+    QTest::newRow("touchpad pixels past a row carry the rest")
+        << QList { 40, 40 } << 53 << -1 << 27;
     QTest::newRow("touchpad at 192 dpi needs twice the pixels")
         << QList { -53, -53, -53 } << 107 << 1 << -52;
     QTest::newRow("nothing to divide by scrolls nothing") << QList { 120 } << 0 << 0 << 0;
