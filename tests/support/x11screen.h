@@ -36,6 +36,21 @@ inline TwipScale scaleAt(int dpi)
     return { 1440.0 / dpi, 1440.0 / dpi };
 }
 
+// Checks that the program's windows see the server's dpi: what a desktop
+// sets reaches the toolkit, which does not scale on its own, so the twips
+// carry it.
+inline void verifyTheServersDpi()
+{
+    const int dpi = expectedDpi();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QCOMPARE(screen->logicalDotsPerInchX(), static_cast<qreal>(dpi));
+    QCOMPARE(screen->logicalDotsPerInchY(), static_cast<qreal>(dpi));
+    QCOMPARE(screen->devicePixelRatio(), 1.0);
+    QCOMPARE(TwipScale::forScreen().twipsPerPixelX(), 1440.0 / dpi);
+    QCOMPARE(TwipScale::forScreen().twipsPerPixelY(), 1440.0 / dpi);
+}
+
 // The whole screen as the server holds it.
 inline QImage screenshot()
 {
@@ -65,13 +80,14 @@ bool waitForScreen(Ready ready, QImage& shot, const QString& fileName)
 
 // Moves the pointer to a place on the screen and presses and releases a
 // button there (1 the left button, 4 and 5 a wheel notch away from and
-// towards the user), through the X server.
+// towards the user), through the X server, which handles the two requests
+// in their order.
 inline bool pointerClick(QPoint global, int button = 1)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-            QString::number(global.y()), QStringLiteral("click"), QString::number(button) });
+        { QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+            QStringLiteral("click"), QString::number(button) });
     return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
         && xdotool.exitCode() == 0;
 }

@@ -1,3 +1,5 @@
+#include "catalogtesting.h"
+
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "engine/surfacefixtures.h"
@@ -187,32 +189,9 @@ QStringList tst_frmCatalog::tags() const
     return result;
 }
 
-// "scl(4)", "picStyle(0)", "cmdGenerate" ... as the window names them.
 QWidget* tst_frmCatalog::control(const QString& name) const
 {
-    static const QRegularExpression indexed(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
-    if (const QRegularExpressionMatch match = indexed.match(name); match.hasMatch()) {
-        const int index = match.captured(2).toInt();
-        if (match.captured(1) == QLatin1String("scl"))
-            return m_catalog->scl[index];
-        if (match.captured(1) == QLatin1String("lbl"))
-            return m_catalog->lbl[index];
-        return m_catalog->picStyle[index];
-    }
-    const QList<std::pair<QString, QWidget*>> named {
-        { QStringLiteral("Frame1"), m_catalog->Frame1 },
-        { QStringLiteral("sclPage"), m_catalog->sclPage },
-        { QStringLiteral("Label1"), m_catalog->Label1 },
-        { QStringLiteral("Label2"), m_catalog->Label2 },
-        { QStringLiteral("Label3"), m_catalog->Label3 },
-        { QStringLiteral("Select"), m_catalog->Select },
-        { QStringLiteral("cmdGenerate"), m_catalog->cmdGenerate },
-        { QStringLiteral("cmdUnload"), m_catalog->cmdUnload },
-    };
-    for (const auto& [controlName, widget] : named)
-        if (controlName == name)
-            return widget;
-    return nullptr;
+    return catalogtesting::control(m_catalog, name);
 }
 
 void tst_frmCatalog::startsWithLettersAndStyleOne()

@@ -111,14 +111,7 @@ QList<std::pair<const char*, QWidget*>> tst_frmSelectSizeDpi::controls() const
 // Everything below means something only at the dpi the server was given.
 void tst_frmSelectSizeDpi::programSeesTheServersDpi()
 {
-    const int dpi = x11screen::expectedDpi();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QCOMPARE(screen->logicalDotsPerInchX(), static_cast<qreal>(dpi));
-    QCOMPARE(screen->logicalDotsPerInchY(), static_cast<qreal>(dpi));
-    QCOMPARE(screen->devicePixelRatio(), 1.0);
-    QCOMPARE(TwipScale::forScreen().twipsPerPixelX(), 1440.0 / dpi);
-    QCOMPARE(TwipScale::forScreen().twipsPerPixelY(), 1440.0 / dpi);
+    x11screen::verifyTheServersDpi();
 }
 
 void tst_frmSelectSizeDpi::sizesFollowTheTwips()
