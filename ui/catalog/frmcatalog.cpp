@@ -269,11 +269,17 @@ void frmCatalog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The thin border is a pixel wide at 96 dpi and grows with the panels;
+    // inset by half its width, it lies inside the panel's box.
+    const int borderWidth = m_scale.designPixelsX(1);
+    const double inset = borderWidth / 2.0;
     for (const Shape& shape : shapes) {
-        const QRectF box = QRectF(m_scale.toPixels(shape.twips)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF box
+            = QRectF(m_scale.toPixels(shape.twips)).adjusted(inset, inset, -inset, -inset);
         const double radius = std::min(box.width(), box.height()) / 8.0;
-        painter.setPen(
-            shape.border == QPalette::NoRole ? QColor(Qt::black) : palette().color(shape.border));
+        painter.setPen(QPen(shape.border == QPalette::NoRole ? QColor(Qt::black)
+                                                             : palette().color(shape.border),
+            borderWidth));
         painter.setBrush(shape.fill);
         painter.drawRoundedRect(box, radius, radius);
     }

@@ -28,6 +28,7 @@ private slots:
     void regionEnclosesShape1();
     void everyControlLiesInsideTheRegion();
     void screenShowsTheControlsInsideTheOval();
+    void rimGrowsWithTheOval();
     void renderKeepsItsPixelSize();
 
 private:
@@ -201,6 +202,41 @@ void tst_frmSelectSizeDpi::screenShowsTheControlsInsideTheOval()
         },
         shot, QStringLiteral("frmselectsize-dpi%1.png").arg(x11screen::expectedDpi()));
     QVERIFY2(asExpected, qPrintable(problem));
+}
+
+// Shape1's rim, two pixels at 96 dpi, is as much wider as the oval is
+// larger: counted on the screen across its left and right ends.
+void tst_frmSelectSizeDpi::rimGrowsWithTheOval()
+{
+    frmSelectSize* dialog = shownDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const int width = x11screen::scaleAt(x11screen::expectedDpi()).designPixelsX(2);
+    const QRect box(dialog->Shape1->mapToGlobal(QPoint(0, 0)), dialog->Shape1->size());
+    const QColor rim = dialog->Shape1->borderColor();
+    const auto rimRun = [&](const QImage& screen, int from, int step) {
+        int x = from;
+        while (x != box.center().x() && screen.pixelColor(x, box.center().y()) != rim)
+            x += step;
+        int run = 0;
+        for (; screen.pixelColor(x, box.center().y()) == rim; x += step)
+            ++run;
+        return run;
+    };
+    QImage shot;
+    int left = 0;
+    int right = 0;
+    const bool asExpected = x11screen::waitForScreen(
+        [&](const QImage& screen) {
+            left = rimRun(screen, box.left(), 1);
+            right = rimRun(screen, box.right(), -1);
+            return left == width && right == width;
+        },
+        shot, QStringLiteral("rim-dpi%1.png").arg(x11screen::expectedDpi()));
+    QVERIFY2(asExpected,
+        qPrintable(QStringLiteral("the rim is %1 and %2 pixels wide, not %3")
+                       .arg(left)
+                       .arg(right)
+                       .arg(width)));
 }
 
 // Whatever the dpi, a render is RenderWidth x RenderHeight pixels of
