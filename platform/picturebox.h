@@ -24,7 +24,6 @@ public:
     Border border() const { return m_border; }
     int borderWidth() const;
     // The scale the border is drawn at; a new box takes its screen's.
-    const TwipScale& twipScale() const { return m_scale; }
     void setTwipScale(const TwipScale& scale);
     // The drawing area in widget coordinates.
     QRect drawingArea() const;
