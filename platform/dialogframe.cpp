@@ -1,17 +1,19 @@
 #include "platform/dialogframe.h"
 
+#include "platform/bevel.h"
 #include "platform/screens.h"
 
 #include <QPainter>
 #include <QScreen>
-#include <qdrawutil.h>
 
-DialogFrameWindow::DialogFrameWindow(QSize clientSize, QWidget* parent)
+DialogFrameWindow::DialogFrameWindow(QSize clientSize, QWidget* parent, const TwipScale& scale)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_scale(scale)
+    , m_frameWidth(bevel::frameWidth(bevel::raisedDialogFrame(palette()), scale))
     , m_client(new QWidget(this))
 {
-    m_client->setGeometry(QRect(QPoint(frameWidth, frameWidth), clientSize));
-    setFixedSize(clientSize + QSize(2 * frameWidth, 2 * frameWidth));
+    m_client->setGeometry(QRect(QPoint(m_frameWidth, m_frameWidth), clientSize));
+    setFixedSize(clientSize + QSize(2 * m_frameWidth, 2 * m_frameWidth));
 }
 
 void DialogFrameWindow::centreOnScreen()
@@ -23,9 +25,5 @@ void DialogFrameWindow::centreOnScreen()
 void DialogFrameWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // Outer light and dark edges, then a face-coloured band, as a raised
-    // dialog frame looks.
-    qDrawWinPanel(&painter, rect(), palette(), false);
-    painter.setPen(palette().color(QPalette::Button));
-    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    bevel::draw(painter, rect(), bevel::raisedDialogFrame(palette()), m_scale);
 }

@@ -1,8 +1,9 @@
 #include "platform/picturebox.h"
 
+#include "platform/bevel.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 PictureBox::PictureBox(QWidget* parent, Border border)
     : QWidget(parent)
@@ -11,6 +12,19 @@ PictureBox::PictureBox(QWidget* parent, Border border)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     fitImageToDrawingArea();
+}
+
+int PictureBox::borderWidth() const
+{
+    return m_border == Border::FixedSingle
+        ? bevel::frameWidth(bevel::sunkenBorder(palette()), m_scale)
+        : 0;
+}
+
+void PictureBox::setTwipScale(const TwipScale& scale)
+{
+    m_scale = scale;
+    update();
 }
 
 QRect PictureBox::drawingArea() const
@@ -73,7 +87,7 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_border == Border::FixedSingle)
-        qDrawWinPanel(&painter, rect(), palette(), true);
+        bevel::draw(painter, rect(), bevel::sunkenBorder(palette()), m_scale);
     if (!image().isNull())
         painter.drawImage(drawingArea().topLeft(), m_image);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/drawingsurface.h"
+#include "platform/twips.h"
 
 #include <QColor>
 #include <QImage>
@@ -9,7 +10,8 @@
 // A picture box: a widget whose drawing area keeps a persistent image, so
 // that what is drawn survives being covered and uncovered. It is the drawing
 // surface the painter paints. The optional border is the classic fixed single
-// frame, drawn sunken and two pixels wide around the drawing area.
+// frame, drawn sunken around the drawing area: two pixels wide at 96 dpi,
+// wider as the twips grow, so that the drawing area keeps its share of the box.
 class PictureBox : public QWidget, public DrawingSurface
 {
     Q_OBJECT
@@ -20,7 +22,9 @@ public:
     explicit PictureBox(QWidget* parent = nullptr, Border border = Border::FixedSingle);
 
     Border border() const { return m_border; }
-    int borderWidth() const { return m_border == Border::FixedSingle ? 2 : 0; }
+    int borderWidth() const;
+    // The scale the border is drawn at; a new box takes its screen's.
+    void setTwipScale(const TwipScale& scale);
     // The drawing area in widget coordinates.
     QRect drawingArea() const;
 
@@ -59,6 +63,7 @@ private:
     QSize drawingAreaSize() const;
 
     Border m_border;
+    TwipScale m_scale = TwipScale::forScreen();
     QColor m_backColor;
     QString m_tag;
     mutable QImage m_image;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double twipsPerInch = 1440.0;
+constexpr double designTwipsPerPixel = 15.0;
 
 int roundedPixels(double twips, double twipsPerPixel)
 {
@@ -50,6 +51,16 @@ int TwipScale::toPixelsX(double twips) const
 int TwipScale::toPixelsY(double twips) const
 {
     return roundedPixels(twips, m_y);
+}
+
+int TwipScale::designPixelsX(int pixels) const
+{
+    return toPixelsX(pixels * designTwipsPerPixel);
+}
+
+int TwipScale::designPixelsY(int pixels) const
+{
+    return toPixelsY(pixels * designTwipsPerPixel);
 }
 
 QPoint TwipScale::toPixels(QPoint twips) const

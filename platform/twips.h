@@ -35,6 +35,12 @@ public:
     double toTwipsX(double pixels) const { return pixels * m_x; }
     double toTwipsY(double pixels) const { return pixels * m_y; }
 
+    // A length the design gives in pixels at 15 twips per pixel (96 dpi),
+    // such as a frame's width, in this screen's pixels: it grows with the
+    // twips, as the controls it frames do.
+    int designPixelsX(int pixels) const;
+    int designPixelsY(int pixels) const;
+
 private:
     double m_x = 15.0;
     double m_y = 15.0;

@@ -1,11 +1,13 @@
 #include "platform/vbscrollbar.h"
 
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace vbscroll {
@@ -32,21 +34,80 @@ int valueAtPosition(int minimum, int maximum, int position)
     return maximum >= minimum ? minimum + steps : minimum - steps;
 }
 
+namespace {
+
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](float channel) {
+        const double c = channel;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
+        + 0.0722 * linear(rgb.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor trackColour(const QPalette& palette)
+{
+    constexpr double enough = 3.0;
+    const QColor thumb = palette.color(QPalette::Button);
+    QColor best;
+    double bestRatio = 0.0;
+    for (const QPalette::ColorRole role :
+        { QPalette::Mid, QPalette::Dark, QPalette::Shadow, QPalette::Midlight, QPalette::Light }) {
+        const QColor shade = palette.color(role);
+        const double ratio = contrastRatio(thumb, shade);
+        if (ratio >= enough)
+            return shade;
+        if (ratio > bestRatio) {
+            best = shade;
+            bestRatio = ratio;
+        }
+    }
+    return best;
+}
+
 } // namespace vbscroll
 
 namespace {
 
-// The classic thumb is a square, whatever the range; the toolkit's styles
-// would stretch a thumb of one step over most of a short track.
-class SquareThumbStyle : public QProxyStyle
+// The classic scroll bar is as the twips make it: arrows and thumb squares
+// as wide as the bar, where the toolkit's styles keep their own width and
+// would stretch a thumb of one step over most of a short track. The track
+// is drawn in a shade that sets the thumb apart.
+class ClassicScrollBarStyle : public QProxyStyle
 {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
         const QWidget* widget) const override
     {
-        if (metric == PM_ScrollBarSliderMin && widget != nullptr)
+        if ((metric == PM_ScrollBarSliderMin || metric == PM_ScrollBarExtent) && widget != nullptr)
             return widget->width();
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+        QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->fillRect(subControlRect(control, bar, SC_ScrollBarGroove, widget),
+            vbscroll::trackColour(bar->palette));
+        QStyleOptionSlider rest = *bar;
+        rest.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
     }
 };
 
@@ -56,10 +117,7 @@ VbScrollBar::VbScrollBar(QWidget* parent)
     : QWidget(parent)
     , m_bar(new QScrollBar(Qt::Vertical, this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
-    auto* style = new SquareThumbStyle;
+    auto* style = new ClassicScrollBarStyle;
     style->setParent(this);
     m_bar->setStyle(style);
     // The classic scroll bar is a tab stop and takes the focus when clicked.
@@ -72,6 +130,13 @@ VbScrollBar::VbScrollBar(QWidget* parent)
     connect(m_bar, &QScrollBar::valueChanged, this, &VbScrollBar::barValueChanged);
     connect(m_bar, &QScrollBar::sliderPressed, this, [this] { m_valueAtDragStart = value(); });
     connect(m_bar, &QScrollBar::sliderReleased, this, &VbScrollBar::dragEnded);
+}
+
+void VbScrollBar::resizeEvent(QResizeEvent*)
+{
+    // The bar takes the whole box; a layout would give it no more than the
+    // style's own width.
+    m_bar->setGeometry(rect());
 }
 
 int VbScrollBar::value() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QScrollBar;
@@ -16,13 +17,23 @@ int clampValue(int minimum, int maximum, int value);
 int positionOfValue(int minimum, int maximum, int value);
 int valueAtPosition(int minimum, int maximum, int position);
 
+// The contrast ratio of two colours as the accessibility guidelines define
+// it, from 1 (the same luminance) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+// The track's colour under a thumb of the palette's button colour: the first
+// of the palette's shades (mid, dark, shadow, then midlight and light for
+// dark schemes) that sets the thumb apart by the ratio of 3 asked of a
+// control's parts, or the one that differs most.
+QColor trackColour(const QPalette& palette);
+
 } // namespace vbscroll
 
 // A vertical scroll bar with the classic minimum, maximum and value on top of
 // QScrollBar, whose own range must run upwards. Like the classic control it
 // tells two things apart: change() when the value moves by an arrow, a click
 // in the track, the keyboard or code, and once when a thumb drag ends with a
-// new value; scroll() for every step while the thumb is dragged.
+// new value; scroll() for every step while the thumb is dragged. The bar
+// fills the control's whole box, arrows and thumb as wide as the bar.
 class VbScrollBar : public QWidget
 {
     Q_OBJECT
@@ -56,6 +67,9 @@ public:
 signals:
     void change(int value);
     void scroll(int value);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setRange(int minimum, int maximum);

@@ -34,6 +34,12 @@ private slots:
     void changeByCodeDuringADragIsAChange();
     void keysMoveTheValue();
     void thumbIsSquare();
+    void barFillsItsWholeBox_data();
+    void barFillsItsWholeBox();
+    void contrastRatio_data();
+    void contrastRatio();
+    void trackSetsTheThumbApart_data();
+    void trackSetsTheThumbApart();
     void takesTheFocusAndCarriesItsName();
 
 private:
@@ -257,6 +263,89 @@ void tst_VbScrollBar::thumbIsSquare()
 {
     const QRect thumb = partRect(m_bar->scrollBar(), QStyle::SC_ScrollBarSlider);
     QCOMPARE(thumb.height(), m_bar->scrollBar()->width());
+}
+
+void tst_VbScrollBar::barFillsItsWholeBox_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("selector at 96 dpi") << QSize(17, 73);
+    QTest::newRow("selector at 120 dpi") << QSize(21, 91);
+    QTest::newRow("selector at 192 dpi") << QSize(34, 146);
+    QTest::newRow("page bar at 96 dpi") << QSize(17, 315);
+}
+
+// Arrows, track and thumb span the whole width the twips give the control,
+// the arrows and the thumb as squares, and a press in the rightmost column
+// works as anywhere else.
+void tst_VbScrollBar::barFillsItsWholeBox()
+{
+    QFETCH(QSize, size);
+    m_bar->resize(size);
+    QScrollBar* inner = m_bar->scrollBar();
+    QCOMPARE(inner->geometry(), QRect(QPoint(0, 0), size));
+    const int width = size.width();
+    QCOMPARE(partRect(inner, QStyle::SC_ScrollBarSubLine), QRect(0, 0, width, width));
+    QCOMPARE(partRect(inner, QStyle::SC_ScrollBarAddLine),
+        QRect(0, size.height() - width, width, width));
+    QCOMPARE(partRect(inner, QStyle::SC_ScrollBarGroove),
+        QRect(0, width, width, size.height() - 2 * width));
+    QCOMPARE(partRect(inner, QStyle::SC_ScrollBarSlider).width(), width);
+
+    QSignalSpy changes(m_bar.get(), &VbScrollBar::change);
+    QTest::mouseClick(inner, Qt::LeftButton, Qt::NoModifier, QPoint(width - 1, width / 2));
+    QCOMPARE(m_bar->value(), 2);
+    QTest::mouseClick(inner, Qt::LeftButton, Qt::NoModifier,
+        QPoint(width - 1, size.height() - 1 - width / 2));
+    QCOMPARE(m_bar->value(), 1);
+    QCOMPARE(changes.count(), 2);
+}
+
+void tst_VbScrollBar::contrastRatio_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the same grey") << QColor(128, 128, 128) << QColor(128, 128, 128) << 1.0;
+    QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("white on mid grey") << QColor(Qt::white) << QColor(118, 118, 118) << 4.54;
+    QTest::newRow("pure red on black") << QColor(Qt::red) << QColor(Qt::black) << 5.25;
+}
+
+void tst_VbScrollBar::contrastRatio()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(vbscroll::contrastRatio(a, b) - ratio) < 0.01,
+        qPrintable(QString::number(vbscroll::contrastRatio(a, b))));
+}
+
+void tst_VbScrollBar::trackSetsTheThumbApart_data()
+{
+    QTest::addColumn<QColor>("button");
+    QTest::addColumn<QColor>("expected");
+    // A palette made from one button colour derives its shades from it: mid
+    // at 2/3 of it, dark at 1/2, shadow black, light at 3/2 (at most white).
+    QTest::newRow("light scheme: mid is too close, dark is enough")
+        << QColor(239, 239, 239) << QColor(239, 239, 239).darker(200);
+    QTest::newRow("white buttons: dark")
+        << QColor(255, 255, 255) << QColor(255, 255, 255).darker(200);
+    QTest::newRow("mid grey buttons: only shadow is enough")
+        << QColor(150, 150, 150) << QColor(Qt::black);
+    QTest::newRow("dark scheme: none is enough, black differs most")
+        << QColor(40, 40, 40) << QColor(Qt::black);
+}
+
+void tst_VbScrollBar::trackSetsTheThumbApart()
+{
+    QFETCH(QColor, button);
+    QFETCH(QColor, expected);
+    const QPalette palette(button);
+    const QColor track = vbscroll::trackColour(palette);
+    QCOMPARE(track, expected);
+    if (vbscroll::contrastRatio(button, palette.color(QPalette::Shadow)) >= 3.0)
+        QVERIFY(vbscroll::contrastRatio(button, track) >= 3.0);
 }
 
 void tst_VbScrollBar::takesTheFocusAndCarriesItsName()

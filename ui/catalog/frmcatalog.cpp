@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWheelEvent>
 
 namespace {
 
@@ -117,6 +118,9 @@ frmCatalog::frmCatalog()
     Frame1 = new QGroupBox(this);
     Frame1->setAccessibleName(QStringLiteral("Thumbnails"));
     place(Frame1, frame1Place);
+    // Wheel turns over the thumbnails, which take none themselves, reach the
+    // frame; the page bar keeps its own.
+    Frame1->installEventFilter(this);
 
     sclPage = selectorBar(0, 0, 0, Frame1);
     sclPage->setAccessibleName(QStringLiteral("Page"));
@@ -249,6 +253,7 @@ void frmCatalog::place(QWidget* control, QRect twips)
 
 void frmCatalog::placeThumbnail(int index)
 {
+    picStyle[index]->setTwipScale(m_scale);
     setTwipGeometry(picStyle[index], m_thumbnailTwips[index], m_scale);
 }
 
@@ -264,14 +269,29 @@ void frmCatalog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The thin border is a pixel wide at 96 dpi and grows with the panels;
+    // inset by half its width, it lies inside the panel's box.
+    const int borderWidth = m_scale.designPixelsX(1);
+    const double inset = borderWidth / 2.0;
     for (const Shape& shape : shapes) {
-        const QRectF box = QRectF(m_scale.toPixels(shape.twips)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF box
+            = QRectF(m_scale.toPixels(shape.twips)).adjusted(inset, inset, -inset, -inset);
         const double radius = std::min(box.width(), box.height()) / 8.0;
-        painter.setPen(
-            shape.border == QPalette::NoRole ? QColor(Qt::black) : palette().color(shape.border));
+        painter.setPen(QPen(shape.border == QPalette::NoRole ? QColor(Qt::black)
+                                                             : palette().color(shape.border),
+            borderWidth));
         painter.setBrush(shape.fill);
         painter.drawRoundedRect(box, radius, radius);
     }
+}
+
+bool frmCatalog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Frame1 && event->type() == QEvent::Wheel) {
+        Frame1_MouseWheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmCatalog::Form_Load()
@@ -345,6 +365,24 @@ void frmCatalog::sclPage_Change()
 void frmCatalog::sclPage_Scroll()
 {
     sclPage_Change();
+}
+
+// The pane scrolls a row per notch through the page bar, whose change
+// handler moves the thumbnails.
+void frmCatalog::Frame1_MouseWheel(const QWheelEvent& event)
+{
+    thumbnaillayout::WheelScroll scroll { 0, 0 };
+    if (!event.pixelDelta().isNull()) {
+        scroll = thumbnaillayout::wheelRows(m_wheelPixelsCarried, event.pixelDelta().y(),
+            m_scale.toPixelsY(thumbnaillayout::rowPitch));
+        m_wheelPixelsCarried = scroll.carried;
+    } else {
+        scroll = thumbnaillayout::wheelRows(m_wheelAngleCarried, event.angleDelta().y(),
+            thumbnaillayout::wheelNotch);
+        m_wheelAngleCarried = scroll.carried;
+    }
+    if (scroll.rows != 0)
+        sclPage->setValue(sclPage->value() + scroll.rows);
 }
 
 void frmCatalog::Select_Click()

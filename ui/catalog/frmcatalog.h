@@ -15,6 +15,7 @@ class PictureBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QWheelEvent;
 class VbScrollBar;
 
 // The start-up window. Six range selectors choose a FROM and a TO style for
@@ -77,6 +78,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmCatalog();
@@ -90,6 +92,7 @@ private:
     void scl_Scroll(int k);
     void sclPage_Change();
     void sclPage_Scroll();
+    void Frame1_MouseWheel(const QWheelEvent& event);
     void Select_Click();
     void cmdGenerate_Click();
     void cmdUnload_Click();
@@ -105,4 +108,7 @@ private:
     std::vector<Placement> m_placements;
     QList<QRect> m_thumbnailTwips;
     SizeDialogOpener m_openSizeDialog;
+    // Parts of a row that wheel and touchpad turns over the pane left over.
+    int m_wheelAngleCarried = 0;
+    int m_wheelPixelsCarried = 0;
 };

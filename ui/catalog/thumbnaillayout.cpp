@@ -30,4 +30,12 @@ int pagingMaximum(int pictureCount)
     return pictureCount / perRow;
 }
 
+WheelScroll wheelRows(int carried, int delta, int perRow)
+{
+    if (perRow <= 0)
+        return { 0, 0 };
+    const long long total = static_cast<long long>(carried) + delta;
+    return { static_cast<int>(-(total / perRow)), static_cast<int>(total % perRow) };
+}
+
 } // namespace thumbnaillayout

@@ -32,4 +32,24 @@ int pagedTop(int index, int thumbnailHeight, int page);
 // The paging scroll bar's maximum for a grid of `pictureCount` thumbnails.
 int pagingMaximum(int pictureCount);
 
+// From one row's top to the next one's.
+inline constexpr int rowPitch = thumbnailSize.height() + gap;
+// A mouse wheel's notch, in its eighths of a degree.
+inline constexpr int wheelNotch = 120;
+
+// What a turn of the wheel over the pane scrolls: whole rows, and the part of
+// a row left over, carried into the next turn.
+struct WheelScroll
+{
+    int rows;
+    int carried;
+};
+
+// One row for every `perRow` units of delta (wheelNotch for a wheel's
+// angle, a row's height in pixels for a touchpad's pixel delta), with what
+// was carried from the turns before added first. A positive delta turns away
+// from the user and scrolls up, towards the first row: its rows are
+// negative. Units that make no whole row are carried, with their sign.
+WheelScroll wheelRows(int carried, int delta, int perRow);
+
 } // namespace thumbnaillayout

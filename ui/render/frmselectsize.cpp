@@ -186,7 +186,14 @@ void frmSelectSize::Form_Load()
 {
     chkHFIxed_Click();
     chkWFixed_Click();
-    windowregion::setWindowRegion(this, windowregion::createEllipticRegion(3, 3, 422, 214), true);
+    // The region's numbers are pixels at 96 dpi, measured from the window's
+    // outer corner: Shape1's box widened by a pixel. They grow with the
+    // twips, as the frame and the controls inside the oval do.
+    const TwipScale scale = TwipScale::forScreen();
+    windowregion::setWindowRegion(this,
+        windowregion::createEllipticRegion(scale.designPixelsX(3), scale.designPixelsY(3),
+            scale.designPixelsX(422), scale.designPixelsY(214)),
+        true);
 }
 
 void frmSelectSize::chkWFixed_Click()

@@ -1,5 +1,7 @@
 #include "ui/render/ovaloutline.h"
 
+#include "platform/twips.h"
+
 #include <QPainter>
 
 OvalOutline::OvalOutline(QWidget* parent)
@@ -23,12 +25,15 @@ void OvalOutline::setBorderWidth(int width)
 void OvalOutline::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QPen pen(m_borderColor, m_borderWidth);
+    // The border width is given in pixels at 96 dpi; the rim grows with the
+    // oval.
+    const int width = TwipScale::forWidget(this).designPixelsX(m_borderWidth);
+    QPen pen(m_borderColor, width);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     // The pen is centred on the path; inset by half its width, the whole rim
     // lies inside the box.
-    const qreal inset = m_borderWidth / 2.0;
+    const qreal inset = width / 2.0;
     painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }

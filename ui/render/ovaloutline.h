@@ -14,6 +14,8 @@ public:
 
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor& color);
+    // In pixels at 96 dpi; the rim is drawn wider on a screen of more dots
+    // per inch.
     int borderWidth() const { return m_borderWidth; }
     void setBorderWidth(int width);
 

@@ -1,3 +1,5 @@
+#include "catalogtesting.h"
+
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "engine/surfacefixtures.h"
@@ -17,8 +19,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -61,6 +65,8 @@ private slots:
     void thumbnailPlaces();
     void pagingMovesRows();
     void pageThumbDragFollowsLive();
+    void wheelOverThePaneScrollsRows_data();
+    void wheelOverThePaneScrollsRows();
     void unloadStartsAgainAtTheTop();
     void unloadWithoutThumbnailsResetsThePaging();
     void controlGeometry_data();
@@ -183,32 +189,9 @@ QStringList tst_frmCatalog::tags() const
     return result;
 }
 
-// "scl(4)", "picStyle(0)", "cmdGenerate" ... as the window names them.
 QWidget* tst_frmCatalog::control(const QString& name) const
 {
-    static const QRegularExpression indexed(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
-    if (const QRegularExpressionMatch match = indexed.match(name); match.hasMatch()) {
-        const int index = match.captured(2).toInt();
-        if (match.captured(1) == QLatin1String("scl"))
-            return m_catalog->scl[index];
-        if (match.captured(1) == QLatin1String("lbl"))
-            return m_catalog->lbl[index];
-        return m_catalog->picStyle[index];
-    }
-    const QList<std::pair<QString, QWidget*>> named {
-        { QStringLiteral("Frame1"), m_catalog->Frame1 },
-        { QStringLiteral("sclPage"), m_catalog->sclPage },
-        { QStringLiteral("Label1"), m_catalog->Label1 },
-        { QStringLiteral("Label2"), m_catalog->Label2 },
-        { QStringLiteral("Label3"), m_catalog->Label3 },
-        { QStringLiteral("Select"), m_catalog->Select },
-        { QStringLiteral("cmdGenerate"), m_catalog->cmdGenerate },
-        { QStringLiteral("cmdUnload"), m_catalog->cmdUnload },
-    };
-    for (const auto& [controlName, widget] : named)
-        if (controlName == name)
-            return widget;
-    return nullptr;
+    return catalogtesting::control(m_catalog, name);
 }
 
 void tst_frmCatalog::startsWithLettersAndStyleOne()
@@ -454,6 +437,45 @@ void tst_frmCatalog::pageThumbDragFollowsLive()
     QCOMPARE(m_catalog->thumbnailTwips(1).top(), -650);
 }
 
+void tst_frmCatalog::wheelOverThePaneScrollsRows_data()
+{
+    QTest::addColumn<bool>("touchpad");
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("page");
+    QTest::newRow("a notch towards the user") << false << QList { -120 } << 1;
+    QTest::newRow("two notches, then one back") << false << QList { -120, -120, 120 } << 1;
+    QTest::newRow("past the last row stays at the last")
+        << false << QList { -120, -120, -120, -120 } << 2;
+    QTest::newRow("away from the user at the top stays at the top") << false << QList { 120 } << 0;
+    QTest::newRow("fine steps add up to a row") << false << QList { -40, -40, -40, -40 } << 1;
+    QTest::newRow("touchpad pixels of one row") << true << QList { -30, -23 } << 1;
+    QTest::newRow("touchpad pixels short of a row") << true << QList { -30, -22 } << 0;
+}
+
+// Rows of 800 twips are 53 pixels at 96 dpi. The events go to the frame
+// between two thumbnails; over a thumbnail the window system's events reach
+// the frame too (the test on a real X server turns the wheel there).
+void tst_frmCatalog::wheelOverThePaneScrollsRows()
+{
+    QFETCH(bool, touchpad);
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, page);
+    generate({ 1, 1, 1, 1, 5, 5 });
+    QWidget* frame = m_catalog->Frame1;
+    const QPoint between(61, 30);
+    QVERIFY(frame->childAt(between) == nullptr);
+    QSignalSpy changes(m_catalog->sclPage, &VbScrollBar::change);
+    for (const int delta : deltas) {
+        const QPoint step(0, delta);
+        QWheelEvent wheel(between, frame->mapToGlobal(between), touchpad ? step : QPoint(),
+            touchpad ? QPoint() : step, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frame, &wheel);
+    }
+    QCOMPARE(m_catalog->sclPage->value(), page);
+    QCOMPARE(m_catalog->thumbnailTwips(11).top(), 950 - 800 * page);
+    QCOMPARE(changes.isEmpty(), page == 0);
+}
+
 void tst_frmCatalog::unloadStartsAgainAtTheTop()
 {
     generate({ 1, 1, 1, 1, 5, 5 });
@@ -511,6 +533,9 @@ void tst_frmCatalog::controlGeometry()
     QWidget* widget = control(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(), pixels);
+    // A scroll bar draws and takes the mouse over its whole place.
+    if (const auto* bar = qobject_cast<VbScrollBar*>(widget))
+        QCOMPARE(bar->scrollBar()->geometry(), QRect(QPoint(0, 0), pixels.size()));
     const QSize client = twipsPerPixel == 15.0 ? QSize(639, 475) : QSize(799, 594);
     QCOMPARE(m_catalog->size(), client);
 }

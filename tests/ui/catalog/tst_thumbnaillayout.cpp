@@ -16,6 +16,8 @@ private slots:
     void pagedTop();
     void pagingMaximum_data();
     void pagingMaximum();
+    void wheelRows_data();
+    void wheelRows();
 };
 
 namespace {
@@ -110,6 +112,48 @@ void tst_ThumbnailLayout::pagingMaximum()
     QFETCH(int, count);
     QFETCH(int, maximum);
     QCOMPARE(thumbnaillayout::pagingMaximum(count), maximum);
+}
+
+// A sequence of wheel or touchpad deltas, each added to what the ones before
+// carried; the rows are the sum of every step's rows.
+void tst_ThumbnailLayout::wheelRows_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("perRow");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("carried");
+    QTest::newRow("one notch away from the user is one row up") << QList { 120 } << 120 << -1 << 0;
+    QTest::newRow("one notch towards the user is one row down") << QList { -120 } << 120 << 1 << 0;
+    QTest::newRow("three notches in one event") << QList { -360 } << 120 << 3 << 0;
+    QTest::newRow("half a notch waits") << QList { -60 } << 120 << 0 << -60;
+    QTest::newRow("fine wheel steps add up to one row")
+        << QList { -15, -15, -15, -15, -15, -15, -15, -15 } << 120 << 1 << 0;
+    QTest::newRow("the rest of a notch and a half is carried")
+        << QList { 90, 90 } << 120 << -1 << 60;
+    QTest::newRow("turning back takes the carried part first")
+        << QList { -60, 120 } << 120 << 0 << 60;
+    QTest::newRow("touchpad pixels of one row at 96 dpi")
+        << QList { -20, -20, -13 } << 53 << 1 << 0;
+    QTest::newRow("touchpad pixels past a row carry the rest")
+        << QList { 40, 40 } << 53 << -1 << 27;
+    QTest::newRow("touchpad at 192 dpi needs twice the pixels")
+        << QList { -53, -53, -53 } << 107 << 1 << -52;
+    QTest::newRow("nothing to divide by scrolls nothing") << QList { 120 } << 0 << 0 << 0;
+}
+
+void tst_ThumbnailLayout::wheelRows()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, perRow);
+    QFETCH(int, rows);
+    QFETCH(int, carried);
+    WheelScroll total { 0, 0 };
+    for (const int delta : deltas) {
+        const WheelScroll step = thumbnaillayout::wheelRows(total.carried, delta, perRow);
+        total = { total.rows + step.rows, step.carried };
+    }
+    QCOMPARE(total.rows, rows);
+    QCOMPARE(total.carried, carried);
 }
 
 QTEST_APPLESS_MAIN(tst_ThumbnailLayout)
