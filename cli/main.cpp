@@ -1,0 +1,86 @@
+#include "app/startup.h"
+#include "cli/commandline.h"
+#include "cli/progressline.h"
+#include "cli/rendering.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <thread>
+#include <variant>
+
+namespace {
+
+enum ExitStatus { done = 0, failed = 1, refused = 2 };
+
+int complain(const QString& message, ExitStatus status)
+{
+    QTextStream(stderr) << "pellumara-render: " << message << '\n';
+    return status;
+}
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Only --screens needs a display: it asks the X server for its screens, as
+// the desktop program does, in device pixels.
+int renderScreens(int argc, char* argv[], const cli::Command& command)
+{
+    startup::chooseWindowingPlatform();
+    startup::disableToolkitScaling();
+    if (const QString message = startup::missingDisplayMessage(); !message.isEmpty())
+        return complain(QStringLiteral("--screens needs a display: %1")
+                            .arg(message.section(QStringLiteral(": "), 1)),
+            failed);
+    QGuiApplication application(argc, argv);
+    cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+    const auto kind = command.png ? cli::FileKind::Png : cli::FileKind::Bmp;
+    if (const auto problem
+        = cli::renderScreens(command.combination, command.target, kind, progress))
+        return complain(*problem, failed);
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(argumentsOf(argc, argv));
+    if (const auto* error = std::get_if<cli::UsageError>(&parsed))
+        return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
+    const cli::Command& command = std::get<cli::Command>(parsed);
+
+    std::optional<QString> problem;
+    switch (command.mode) {
+    case cli::Mode::Help:
+        QTextStream(stdout) << cli::usageText();
+        return done;
+    case cli::Mode::Version:
+        QTextStream(stdout) << "pellumara-render " << PELLUMARA_VERSION << '\n';
+        return done;
+    case cli::Mode::Screens:
+        return renderScreens(argc, argv, command);
+    case cli::Mode::One: {
+        cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+        problem = cli::renderOne(command.combination, command.size, command.target, progress);
+        break;
+    }
+    case cli::Mode::All: {
+        cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        problem = cli::renderAll(command.target, command.size,
+            command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
+            cli::workerCount(command.size, cores), progress);
+        break;
+    }
+    }
+    if (problem)
+        return complain(*problem, failed);
+    return done;
+}
