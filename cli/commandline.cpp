@@ -144,7 +144,7 @@ Parsed<Command> formCommand(const Gathered& gathered)
         command.size = std::get<QSize>(size);
     }
     if (command.target.isEmpty())
-        return UsageError { QStringLiteral("an empty name cannot be written.") };
+        return refusal(quoted(command.target), QStringLiteral("a file name cannot be empty."));
     return command;
 }
 

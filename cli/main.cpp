@@ -34,10 +34,14 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
 {
     startup::chooseWindowingPlatform();
     startup::disableToolkitScaling();
-    if (const QString message = startup::missingDisplayMessage(); !message.isEmpty())
-        return complain(QStringLiteral("--screens needs a display: %1")
-                            .arg(message.section(QStringLiteral(": "), 1)),
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("xcb") && !startup::canReachDisplay()) {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        return complain(display.isEmpty()
+                ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
+                : QStringLiteral("--screens needs an X display, and none answers at %1.")
+                      .arg(display),
             failed);
+    }
     QGuiApplication application(argc, argv);
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
     const auto kind = command.png ? cli::FileKind::Png : cli::FileKind::Bmp;

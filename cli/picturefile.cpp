@@ -3,6 +3,7 @@
 #include "engine/fastpainter.h"
 #include "ui/render/bmpsave.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -46,20 +47,36 @@ QString extension(FileKind kind)
 
 namespace {
 
+// A device may take fewer bytes than it is given, telling why only when it
+// is asked again; so the rest is offered until it is all written or refused.
+std::optional<QString> writeAll(QIODevice& device, const QByteArray& data)
+{
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 taken = device.write(data.constData() + written, data.size() - written);
+        if (taken <= 0)
+            return device.errorString();
+        written += taken;
+    }
+    return std::nullopt;
+}
+
+// The PNG is made in memory first: the encoder cannot tell why a file took
+// fewer bytes than it was given, and the file can.
 std::optional<QString> savePngFile(const QImage& image, const QString& path)
 {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArrayLiteral("png"));
+    if (!writer.write(image))
+        return QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
-    QImageWriter writer(&file, QByteArrayLiteral("png"));
-    if (!writer.write(image)) {
-        // A short write shows as the writer's unknown error; the file knows why.
-        const QString reason
-            = writer.error() == QImageWriter::UnknownError && !file.errorString().isEmpty()
-            ? file.errorString()
-            : writer.errorString();
+    if (const auto problem = writeAll(file, encoded)) {
         file.cancelWriting();
-        return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+        return QStringLiteral("Cannot write %1: %2").arg(path, *problem);
     }
     if (!file.commit())
         return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());

@@ -19,6 +19,11 @@ namespace cli {
 QImage paintPicture(const std::array<std::int16_t, 3>& styles, QSize size,
     const std::function<void(double fraction)>& progress = {});
 
+// The resolution a picture painted without a screen carries in its file:
+// 96 dots per inch, which the desktop program's Save As writes on a screen
+// of the usual 96 dots per inch. (Without a screen Qt would assume 100.)
+inline constexpr int dotsPerMeterWithoutScreen = 3780;
+
 enum class FileKind { Bmp, Png };
 
 // A PNG file for a name that ends in .png, in any case; a BMP file otherwise.

@@ -20,8 +20,10 @@ namespace {
 // Pictures in memory at once for --all, whatever the number of cores.
 constexpr qint64 memoryBudget = qint64 { 4 } << 30;
 
+// resolution is the picture's dots per metre, or nothing for the primary
+// screen's, which the desktop program's pictures take.
 std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
-    FileKind kind, ProgressLine* progress)
+    FileKind kind, std::optional<int> resolution, ProgressLine* progress)
 {
     std::function<void(double)> painted;
     if (progress != nullptr) {
@@ -30,9 +32,13 @@ std::optional<QString> renderToFile(const Combination& combination, QSize size, 
                 paintingStatus(combination.serial, size.width(), size.height(), fraction));
         };
     }
-    const QImage image = paintPicture(combination.styles, size, painted);
+    QImage image = paintPicture(combination.styles, size, painted);
     if (image.isNull())
         return rendersize::allocationProblem(size.width(), size.height());
+    if (resolution) {
+        image.setDotsPerMeterX(*resolution);
+        image.setDotsPerMeterY(*resolution);
+    }
     if (progress != nullptr)
         progress->setStatus(writingStatus(path));
     if (path == standardOutput)
@@ -119,7 +125,8 @@ private:
 std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
     ProgressLine& progress)
 {
-    return renderToFile(combination, size, target, kindForName(target), &progress);
+    return renderToFile(combination, size, target, kindForName(target), dotsPerMeterWithoutScreen,
+        &progress);
 }
 
 QStringList allSerials()
@@ -154,8 +161,9 @@ std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kin
             while (const auto index = batch.take()) {
                 const QString& serial = serials[*index];
                 const Combination combination = std::get<Combination>(parseSerial(serial));
-                batch.finished(renderToFile(combination, size,
-                    target.filePath(serial + extension(kind)), kind, nullptr));
+                batch.finished(
+                    renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
+                        dotsPerMeterWithoutScreen, nullptr));
             }
             batch.workerEnded();
         });
@@ -186,7 +194,7 @@ std::optional<QString> renderScreens(const Combination& combination, const QStri
         if (const auto problem = rendersize::problem(size.width(), size.height()))
             return QStringLiteral("Screen %1: %2").arg(screen->name(), *problem);
         if (const auto problem = renderToFile(combination, size,
-                screenFileName(prefix, screen->name(), kind), kind, &progress))
+                screenFileName(prefix, screen->name(), kind), kind, std::nullopt, &progress))
             return problem;
     }
     return std::nullopt;
