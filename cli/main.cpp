@@ -3,6 +3,7 @@
 #include "cli/progressline.h"
 #include "cli/rendering.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -59,6 +60,11 @@ int main(int argc, char* argv[])
     if (const auto* error = std::get_if<cli::UsageError>(&parsed))
         return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
     const cli::Command& command = std::get<cli::Command>(parsed);
+
+    // The BMP and PNG writers are built into Qt: the image format plugins
+    // would only be loaded, at some cost to every run, to be asked in vain.
+    if (command.mode != cli::Mode::Screens)
+        QCoreApplication::setLibraryPaths({});
 
     std::optional<QString> problem;
     switch (command.mode) {
