@@ -52,6 +52,8 @@ dpkg -x "$deb" "$root"
 
 expected=(
     usr/bin/pellumara
+    usr/bin/pellumara-render
+    usr/share/man/man1/pellumara-render.1
     usr/share/applications/pellumara.desktop
     "usr/share/metainfo/$metainfo"
     usr/share/doc/pellumara/copyright
@@ -62,16 +64,25 @@ done
 for path in "${expected[@]}"; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
 done
-[ -x "$root/usr/bin/pellumara" ] || fail "/usr/bin/pellumara is not executable"
+for program in pellumara pellumara-render; do
+    [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+done
 for size in "${icon_sizes[@]}"; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png"
     file -b "$png" | grep -q "^PNG image data, $size x $size," \
         || fail "$png is not a $size x $size PNG: $(file -b "$png")"
 done
-# The program takes Qt from the system, never from a folder beside itself.
-if readelf -d "$root/usr/bin/pellumara" | grep -Eq 'RPATH|RUNPATH'; then
-    fail "/usr/bin/pellumara carries a run path"
-fi
+# The programs take Qt from the system, never from a folder beside themselves.
+for program in pellumara pellumara-render; do
+    if readelf -d "$root/usr/bin/$program" | grep -Eq 'RPATH|RUNPATH'; then
+        fail "/usr/bin/$program carries a run path"
+    fi
+done
+# The command-line renderer needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/pellumara-render" --quiet 217 64x48 \
+    "$scratch/217.bmp" || fail "the installed pellumara-render could not paint a picture"
+file -b "$scratch/217.bmp" | grep -q "^PC bitmap, Windows 3.x format, 64 x 48 x 24" \
+    || fail "pellumara-render wrote no 64 x 48 24-bit BMP: $(file -b "$scratch/217.bmp")"
 appstreamcli validate-tree --no-net "$root" >/dev/null \
     || { appstreamcli validate-tree --no-net "$root" >&2; fail "the installed tree is not valid"; }
 
