@@ -24,6 +24,7 @@ namespace {
 bool run(const std::vector<std::string>& command)
 {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& argument : command)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -84,8 +85,7 @@ void BM_RenderAll(benchmark::State& state)
     QTemporaryDir dir(scratchRoot() + QStringLiteral("/bench_cli-XXXXXX"));
     const QString folder = dir.filePath(QStringLiteral("all"));
     measure(state,
-        { PELLUMARA_RENDER_BINARY, "--quiet", "--all", folder.toStdString(), "1920x1080" },
-        folder);
+        { PELLUMARA_RENDER_BINARY, "--quiet", "--all", folder.toStdString(), "1920x1080" }, folder);
 }
 
 void BM_FloorAll(benchmark::State& state)

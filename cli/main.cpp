@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <exception>
 #include <thread>
 #include <variant>
 
@@ -52,14 +53,12 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
     return done;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(int argc, char* argv[])
 {
     const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(argumentsOf(argc, argv));
     if (const auto* error = std::get_if<cli::UsageError>(&parsed))
         return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
-    const cli::Command& command = std::get<cli::Command>(parsed);
+    const auto& command = std::get<cli::Command>(parsed);
 
     // The BMP and PNG writers are built into Qt: the image format plugins
     // would only be loaded, at some cost to every run, to be asked in vain.
@@ -93,4 +92,17 @@ int main(int argc, char* argv[])
     if (problem)
         return complain(*problem, failed);
     return done;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Memory for a picture's file or its name may run out as well as the
+    // picture's own, which is told as a failure.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& exception) {
+        return complain(QString::fromLocal8Bit(exception.what()), failed);
+    }
 }

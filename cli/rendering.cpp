@@ -149,7 +149,7 @@ int workerCount(QSize size, int cores)
 std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress)
 {
-    if (const auto problem = makeFolder(folder))
+    if (auto problem = makeFolder(folder))
         return problem;
     const QStringList serials = allSerials();
     const QDir target(folder);
@@ -193,7 +193,7 @@ std::optional<QString> renderScreens(const Combination& combination, const QStri
         const QSize size = screen->geometry().size();
         if (const auto problem = rendersize::problem(size.width(), size.height()))
             return QStringLiteral("Screen %1: %2").arg(screen->name(), *problem);
-        if (const auto problem = renderToFile(combination, size,
+        if (auto problem = renderToFile(combination, size,
                 screenFileName(prefix, screen->name(), kind), kind, std::nullopt, &progress))
             return problem;
     }

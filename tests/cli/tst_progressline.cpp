@@ -1,8 +1,9 @@
 #include "cli/progressline.h"
 
-#include <QMutex>
 #include <QStringList>
 #include <QTest>
+
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -27,19 +28,19 @@ public:
     cli::ProgressLine::Writer writer()
     {
         return [this](const QString& text) {
-            const QMutexLocker lock(&m_mutex);
+            const std::lock_guard lock(m_mutex);
             m_written.append(text);
         };
     }
 
     QStringList written() const
     {
-        const QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         return m_written;
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_written;
 };
 
