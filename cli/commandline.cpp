@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-
 #include <optional>
 
 namespace cli {
@@ -54,8 +53,12 @@ Parsed<Gathered> gather(const QStringList& arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         // A lone "-" is standard output, and sizes such as -3x4 are refused
-        // as sizes; only "--" starts an option.
-        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+        // as sizes; a dash and a letter is an option, though only long ones
+        // are known.
+        const bool option = argument.startsWith(QLatin1String("--"))
+            || (argument.size() > 1 && argument.startsWith(QLatin1Char('-'))
+                && argument[1].isLetter());
+        if (optionsEnded || !option) {
             gathered.positional.append(argument);
             continue;
         }

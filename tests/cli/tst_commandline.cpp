@@ -209,6 +209,14 @@ void tst_CommandLine::refusedCommandLine_data()
         << words("--frobnicate 217 5x5 a.bmp")
         << "\"--frobnicate\": unknown option; the options are --all, --screens, --png, --quiet, "
            "--help and --version.";
+    QTest::newRow("negative size, not an option")
+        << words("217 -3x4 a.bmp")
+        << "size \"-3x4\": A width of -3 pixels is too small. Width and height can each be 1 to "
+           "32767 pixels, and a picture can have at most 268435456 pixels (16384 x 16384).";
+    QTest::newRow("short option")
+        << words("217 5x5 -q a.bmp")
+        << "\"-q\": unknown option; the options are --all, --screens, --png, --quiet, "
+           "--help and --version.";
     QTest::newRow("PNG option for one picture")
         << words("--png 217 5x5 a.bmp")
         << "\"--png\": goes with --all or --screens; a single picture is a PNG when FILE ends in "
