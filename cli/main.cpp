@@ -60,12 +60,6 @@ int run(int argc, char* argv[])
         return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
     const auto& command = std::get<cli::Command>(parsed);
 
-    // The BMP and PNG writers are built into Qt: the image format plugins
-    // would only be loaded, at some cost to every run, to be asked in vain.
-    if (command.mode != cli::Mode::Screens)
-        QCoreApplication::setLibraryPaths({});
-
-    std::optional<QString> problem;
     switch (command.mode) {
     case cli::Mode::Help:
         QTextStream(stdout) << cli::usageText();
@@ -75,19 +69,26 @@ int run(int argc, char* argv[])
         return done;
     case cli::Mode::Screens:
         return renderScreens(argc, argv, command);
-    case cli::Mode::One: {
-        cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
-        problem = cli::renderOne(command.combination, command.size, command.target, progress);
+    case cli::Mode::One:
+    case cli::Mode::All:
         break;
     }
-    case cli::Mode::All: {
-        cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+
+    // Qt takes the thread that makes its first object for its main thread;
+    // made here, that is this one and not one of --all's painting threads.
+    const QCoreApplication application(argc, argv);
+    // The BMP and PNG writers are built into Qt: the image format plugins
+    // would only be loaded, at some cost to every run, to be asked in vain.
+    QCoreApplication::setLibraryPaths({});
+    cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+    std::optional<QString> problem;
+    if (command.mode == cli::Mode::One) {
+        problem = cli::renderOne(command.combination, command.size, command.target, progress);
+    } else {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         problem = cli::renderAll(command.target, command.size,
             command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
             cli::workerCount(command.size, cores), progress);
-        break;
-    }
     }
     if (problem)
         return complain(*problem, failed);
