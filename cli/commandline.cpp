@@ -214,7 +214,7 @@ QString usageText()
         "  WIDTHxHEIGHT  the size in pixels: 1 to 32767 a side, at most 268435456\n"
         "                pixels (16384 x 16384)\n"
         "  FILE          a 24-bit BMP file; a PNG file when its name ends in .png;\n"
-        "                - writes the BMP to standard output\n"
+        "                - writes the BMP to standard output (a file or a pipe)\n"
         "  --all FOLDER  writes all 343 combinations as FOLDER/SERIAL.bmp\n"
         "  --screens PREFIX\n"
         "                writes one picture at the size of each connected screen as\n"

@@ -92,6 +92,11 @@ std::optional<QString> savePicture(const QImage& image, const QString& path, Fil
 
 std::optional<QString> writeToStandardOutput(const QImage& image)
 {
+    // A picture's bytes on a terminal are no use to anyone, and may leave
+    // it in a strange state.
+    if (isatty(STDOUT_FILENO) != 0)
+        return QStringLiteral("Cannot write to standard output: it is a terminal; send it to a "
+                              "file or a pipe.");
     QFile output;
     if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Cannot write to standard output: %1").arg(output.errorString());

@@ -37,7 +37,7 @@ QString extension(FileKind kind);
 // written. The reason, with the file's name, when it fails.
 std::optional<QString> savePicture(const QImage& image, const QString& path, FileKind kind);
 
-// Writes the picture as a BMP to standard output.
+// Writes the picture as a BMP to standard output, unless that is a terminal.
 std::optional<QString> writeToStandardOutput(const QImage& image);
 
 } // namespace cli

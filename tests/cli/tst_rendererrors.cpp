@@ -8,7 +8,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace renderertest;
 using rendertest::FolderWithOlderFile;
@@ -28,6 +31,7 @@ private slots:
     void informs_data();
     void informs();
     void screensWithoutDisplay();
+    void standardOutputOnATerminal();
 };
 
 namespace {
@@ -206,6 +210,26 @@ void tst_RendererErrors::screensWithoutDisplay()
     QCOMPARE(outcome.errors,
         QByteArray("pellumara-render: --screens needs an X display, and DISPLAY is not set.\n"));
     QVERIFY(folder.untouched());
+}
+
+// A picture's bytes are not sent to a terminal.
+void tst_RendererErrors::standardOutputOnATerminal()
+{
+    int terminal = -1;
+    int program = -1;
+    QCOMPARE(openpty(&terminal, &program, nullptr, nullptr, nullptr), 0);
+    const Outcome outcome
+        = runRenderer({ QStringLiteral("217"), QStringLiteral("64x48"), QStringLiteral("-") },
+            false, {}, [program] { dup2(program, STDOUT_FILENO); });
+    close(program);
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.errors,
+        QByteArray("pellumara-render: Cannot write to standard output: it is a terminal; send it "
+                   "to a file or a pipe.\n"));
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    QCOMPARE(read(terminal, &byte, 1), ssize_t { -1 });
+    close(terminal);
 }
 
 QTEST_MAIN(tst_RendererErrors)
