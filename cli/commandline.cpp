@@ -15,9 +15,18 @@ UsageError refusal(const QString& argument, const QString& reason)
     return UsageError { QStringLiteral("%1: %2").arg(argument, reason) };
 }
 
+// The argument in quotes, its control characters written as \xNN, so that
+// the refusal stays on one line whatever the argument holds.
 QString quoted(const QString& text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString shown = QStringLiteral("\"");
+    for (const QChar character : text) {
+        if (character.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(character.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += character;
+    }
+    return shown + QLatin1Char('"');
 }
 
 // The options that take the next argument as their value.

@@ -213,6 +213,10 @@ void tst_CommandLine::refusedCommandLine_data()
         << words("217 -3x4 a.bmp")
         << "size \"-3x4\": A width of -3 pixels is too small. Width and height can each be 1 to "
            "32767 pixels, and a picture can have at most 268435456 pixels (16384 x 16384).";
+    QTest::newRow("control characters shown as codes")
+        << QStringList { "2\n1\x1b", "5x5", "a.bmp" }
+        << "serial \"2\\x0a1\\x1b\": a serial is three digits from 1 to 7 (red, green, blue), "
+           "such as 217.";
     QTest::newRow("short option")
         << words("217 5x5 -q a.bmp")
         << "\"-q\": unknown option; the options are --all, --screens, --png, --quiet, "
