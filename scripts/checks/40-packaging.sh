@@ -20,7 +20,7 @@ packaging="$PELLUMARA_ROOT/packaging"
 metainfo=org.pellumara.Generator.metainfo.xml
 icon_sizes=(16 22 24 32 48 64 128 256)
 # The installed programs, each a CMake target of the same name.
-programs=(pellumara)
+programs=(pellumara pellumara-render)
 
 desktop-file-validate "$packaging/pellumara.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$packaging/$metainfo" >/dev/null \
@@ -124,6 +124,11 @@ done
 lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 \
     || { cat "$scratch/lintian.log" >&2; fail "lintian finds fault with the package"; }
 grep -E '^[EWI]: ' "$scratch/lintian.log" || true
+# The command-line renderer needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/pellumara-render" --quiet 217 64x48 \
+    "$scratch/217.bmp" || fail "the installed pellumara-render could not paint a picture"
+file -b "$scratch/217.bmp" | grep -q "^PC bitmap, Windows 3.x format, 64 x 48 x 24" \
+    || fail "pellumara-render wrote no 64 x 48 24-bit BMP: $(file -b "$scratch/217.bmp")"
 appstreamcli validate-tree --no-net "$root" >/dev/null \
     || { appstreamcli validate-tree --no-net "$root" >&2; fail "the installed tree is not valid"; }
 

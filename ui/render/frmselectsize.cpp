@@ -9,6 +9,7 @@
 #include "ui/render/ovaloutline.h"
 #include "ui/render/renderlayout.h"
 #include "ui/render/rendersize.h"
+#include "ui/render/rendersizewarning.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

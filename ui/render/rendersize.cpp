@@ -3,8 +3,6 @@
 #include "core/numerictext.h"
 #include "core/rounding.h"
 
-#include <QMessageBox>
-
 #include <cmath>
 
 namespace rendersize {
@@ -68,11 +66,6 @@ QString allocationProblem(std::int32_t width, std::int32_t height)
                .arg(width)
                .arg(height)
         + acceptedRange();
-}
-
-void showProblem(QWidget* parent, const QString& problem)
-{
-    QMessageBox::warning(parent, QStringLiteral("Render Size"), problem);
 }
 
 } // namespace rendersize

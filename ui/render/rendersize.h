@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-class QWidget;
-
 // The sizes a render may have. A side is limited by X11, whose windows are at
 // most 32767 pixels across; the whole picture by memory: its image takes four
 // bytes a pixel and the saved file three, 1 GiB and 768 MiB at the limit,
@@ -29,8 +27,5 @@ std::optional<QString> problem(double width, double height);
 
 // What the user is told when the picture's memory could not be had.
 QString allocationProblem(std::int32_t width, std::int32_t height);
-
-// Shows a refusal as a warning message box.
-void showProblem(QWidget* parent, const QString& problem);
 
 } // namespace rendersize

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <variant>
+
+// What pellumara-render is asked to do, read from its arguments by plain
+// functions that return either the value or the reason it was refused.
+namespace cli {
+
+// A refused command line: one sentence that names the argument and what
+// would have been accepted.
+struct UsageError
+{
+    QString message;
+};
+
+template<typename Value>
+using Parsed = std::variant<Value, UsageError>;
+
+// A combination: its serial and its red, green and blue styles.
+struct Combination
+{
+    QString serial;
+    std::array<std::int16_t, 3> styles {};
+};
+
+enum class Mode {
+    Help,
+    Version,
+    // One picture to a file, or to standard output.
+    One,
+    // All 343 combinations into a folder.
+    All,
+    // One picture at the size of each connected screen.
+    Screens,
+};
+
+struct Command
+{
+    Mode mode = Mode::Help;
+    Combination combination;
+    QSize size;
+    // The file (or "-" for standard output), the folder or the prefix.
+    QString target;
+    // --png: the --all and --screens forms write PNG files instead of BMP.
+    bool png = false;
+    bool quiet = false;
+};
+
+// Three digits 1 to 7: red, green, blue.
+Parsed<Combination> parseSerial(const QString& text);
+
+// WIDTHxHEIGHT in whole pixels, within the sizes the size dialog accepts.
+Parsed<QSize> parseSize(const QString& text);
+
+// The arguments after the program's name.
+Parsed<Command> parseCommandLine(const QStringList& arguments);
+
+// What --help prints.
+QString usageText();
+
+// The target that means standard output.
+inline const QString standardOutput = QStringLiteral("-");
+
+} // namespace cli

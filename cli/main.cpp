@@ -1,0 +1,109 @@
+#include "app/startup.h"
+#include "cli/commandline.h"
+#include "cli/progressline.h"
+#include "cli/rendering.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <exception>
+#include <thread>
+#include <variant>
+
+namespace {
+
+enum ExitStatus { done = 0, failed = 1, refused = 2 };
+
+int complain(const QString& message, ExitStatus status)
+{
+    QTextStream(stderr) << "pellumara-render: " << message << '\n';
+    return status;
+}
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Only --screens needs a display: it asks the X server for its screens, as
+// the desktop program does, in device pixels.
+int renderScreens(int argc, char* argv[], const cli::Command& command)
+{
+    startup::chooseWindowingPlatform();
+    startup::disableToolkitScaling();
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("xcb") && !startup::canReachDisplay()) {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        return complain(display.isEmpty()
+                ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
+                : QStringLiteral("--screens needs an X display, and none answers at %1.")
+                      .arg(display),
+            failed);
+    }
+    QGuiApplication application(argc, argv);
+    cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+    const auto kind = command.png ? cli::FileKind::Png : cli::FileKind::Bmp;
+    if (const auto problem
+        = cli::renderScreens(command.combination, command.target, kind, progress))
+        return complain(*problem, failed);
+    return done;
+}
+
+int run(int argc, char* argv[])
+{
+    const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(argumentsOf(argc, argv));
+    if (const auto* error = std::get_if<cli::UsageError>(&parsed))
+        return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
+    const auto& command = std::get<cli::Command>(parsed);
+
+    switch (command.mode) {
+    case cli::Mode::Help:
+        QTextStream(stdout) << cli::usageText();
+        return done;
+    case cli::Mode::Version:
+        QTextStream(stdout) << "pellumara-render " << PELLUMARA_VERSION << '\n';
+        return done;
+    case cli::Mode::Screens:
+        return renderScreens(argc, argv, command);
+    case cli::Mode::One:
+    case cli::Mode::All:
+        break;
+    }
+
+    // Qt takes the thread that makes its first object for its main thread;
+    // made here, that is this one and not one of --all's painting threads.
+    const QCoreApplication application(argc, argv);
+    // The BMP and PNG writers are built into Qt: the image format plugins
+    // would only be loaded, at some cost to every run, to be asked in vain.
+    QCoreApplication::setLibraryPaths({});
+    cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
+    std::optional<QString> problem;
+    if (command.mode == cli::Mode::One) {
+        problem = cli::renderOne(command.combination, command.size, command.target, progress);
+    } else {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        problem = cli::renderAll(command.target, command.size,
+            command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
+            cli::workerCount(command.size, cores), progress);
+    }
+    if (problem)
+        return complain(*problem, failed);
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Memory for a picture's file or its name may run out as well as the
+    // picture's own, which is told as a failure.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& exception) {
+        return complain(QString::fromLocal8Bit(exception.what()), failed);
+    }
+}

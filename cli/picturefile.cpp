@@ -1,0 +1,108 @@
+#include "cli/picturefile.h"
+
+#include "engine/fastpainter.h"
+#include "ui/render/bmpsave.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace cli {
+
+QImage paintPicture(const std::array<std::int16_t, 3>& styles, QSize size,
+    const std::function<void(double fraction)>& progress)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    // The render window's picture goes through this pixel loop too, from
+    // PaintCombination on a surface of the same size. The loop itself keeps
+    // no state, unlike the painter module, so that pictures can be painted on
+    // several threads at once; every point of the drawing area is painted,
+    // so the image needs no clearing first.
+    std::function<void(std::int32_t)> columnDone;
+    if (progress) {
+        columnDone = [&](std::int32_t x) {
+            progress(static_cast<double>(x) / static_cast<double>(size.width() + 1));
+        };
+    }
+    modPaintPellumara::fast::paintImage(image, size.width(), size.height(), styles[0], styles[1],
+        styles[2], modPaintPellumara::fast::bestVariant(), columnDone);
+    return image;
+}
+
+FileKind kindForName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? FileKind::Png
+                                                                     : FileKind::Bmp;
+}
+
+QString extension(FileKind kind)
+{
+    return kind == FileKind::Png ? QStringLiteral(".png") : QStringLiteral(".bmp");
+}
+
+namespace {
+
+// A device may take fewer bytes than it is given, telling why only when it
+// is asked again; so the rest is offered until it is all written or refused.
+std::optional<QString> writeAll(QIODevice& device, const QByteArray& data)
+{
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 taken = device.write(data.constData() + written, data.size() - written);
+        if (taken <= 0)
+            return device.errorString();
+        written += taken;
+    }
+    return std::nullopt;
+}
+
+// The PNG is made in memory first: the encoder cannot tell why a file took
+// fewer bytes than it was given, and the file can.
+std::optional<QString> savePngFile(const QImage& image, const QString& path)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArrayLiteral("png"));
+    if (!writer.write(image))
+        return QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+    if (const auto problem = writeAll(file, encoded)) {
+        file.cancelWriting();
+        return QStringLiteral("Cannot write %1: %2").arg(path, *problem);
+    }
+    if (!file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> savePicture(const QImage& image, const QString& path, FileKind kind)
+{
+    return kind == FileKind::Png ? savePngFile(image, path) : bmpsave::saveBmpFile(image, path);
+}
+
+std::optional<QString> writeToStandardOutput(const QImage& image)
+{
+    // A picture's bytes on a terminal are no use to anyone, and may leave
+    // it in a strange state.
+    if (isatty(STDOUT_FILENO) != 0)
+        return QStringLiteral("Cannot write to standard output: it is a terminal; send it to a "
+                              "file or a pipe.");
+    QFile output;
+    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("Cannot write to standard output: %1").arg(output.errorString());
+    if (const auto problem = bmpsave::writeBmp(image, output))
+        return QStringLiteral("Cannot write to standard output: %1").arg(*problem);
+    return std::nullopt;
+}
+
+} // namespace cli

@@ -1,0 +1,203 @@
+#include "cli/rendering.h"
+
+#include "ui/render/rendersize.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace cli {
+namespace {
+
+// Pictures in memory at once for --all, whatever the number of cores.
+constexpr qint64 memoryBudget = qint64 { 4 } << 30;
+
+// resolution is the picture's dots per metre, or nothing for the primary
+// screen's, which the desktop program's pictures take.
+std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, std::optional<int> resolution, ProgressLine* progress)
+{
+    std::function<void(double)> painted;
+    if (progress != nullptr) {
+        painted = [&](double fraction) {
+            progress->setStatus(
+                paintingStatus(combination.serial, size.width(), size.height(), fraction));
+        };
+    }
+    QImage image = paintPicture(combination.styles, size, painted);
+    if (image.isNull())
+        return rendersize::allocationProblem(size.width(), size.height());
+    if (resolution) {
+        image.setDotsPerMeterX(*resolution);
+        image.setDotsPerMeterY(*resolution);
+    }
+    if (progress != nullptr)
+        progress->setStatus(writingStatus(path));
+    if (path == standardOutput)
+        return writeToStandardOutput(image);
+    return savePicture(image, path, kind);
+}
+
+std::optional<QString> makeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    if (error)
+        return QStringLiteral("Cannot make the folder %1: %2")
+            .arg(folder, QString::fromStdString(error.message()));
+    return std::nullopt;
+}
+
+// Hands out the pictures one at a time to the workers and keeps the first
+// failure; the thread that waits for them counts the finished ones.
+class Batch
+{
+public:
+    explicit Batch(qsizetype total)
+        : m_total(total)
+    {
+    }
+
+    // The next picture's index, or nothing when all are taken or one failed.
+    std::optional<qsizetype> take()
+    {
+        const qsizetype index = m_next.fetch_add(1);
+        if (index >= m_total || m_failed.load())
+            return std::nullopt;
+        return index;
+    }
+
+    void finished(std::optional<QString> problem)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_done;
+            if (problem && !m_problem) {
+                m_problem = std::move(problem);
+                m_failed = true;
+            }
+        }
+        m_changed.notify_all();
+    }
+
+    void workerEnded()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_endedWorkers;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until `workers` workers have ended, telling progress how many
+    // pictures are done as they finish.
+    std::optional<QString> wait(int workers, ProgressLine& progress)
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_endedWorkers < workers) {
+            progress.setStatus(countStatus(static_cast<int>(m_done), static_cast<int>(m_total)));
+            m_changed.wait(lock);
+        }
+        return m_problem;
+    }
+
+private:
+    const qsizetype m_total;
+    std::atomic<qsizetype> m_next { 0 };
+    std::atomic<bool> m_failed { false };
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qsizetype m_done = 0;
+    int m_endedWorkers = 0;
+    std::optional<QString> m_problem;
+};
+
+} // namespace
+
+std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
+    ProgressLine& progress)
+{
+    return renderToFile(combination, size, target, kindForName(target), dotsPerMeterWithoutScreen,
+        &progress);
+}
+
+QStringList allSerials()
+{
+    QStringList serials;
+    for (int red = 1; red <= 7; ++red)
+        for (int green = 1; green <= 7; ++green)
+            for (int blue = 1; blue <= 7; ++blue)
+                serials.append(QStringLiteral("%1%2%3").arg(red).arg(green).arg(blue));
+    return serials;
+}
+
+int workerCount(QSize size, int cores)
+{
+    const qint64 pictureBytes = qint64 { size.width() } * size.height() * 4;
+    const qint64 fitting = memoryBudget / std::max<qint64>(pictureBytes, 1);
+    return static_cast<int>(std::clamp<qint64>(std::min<qint64>(cores, fitting), 1, 343));
+}
+
+std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+    ProgressLine& progress)
+{
+    if (auto problem = makeFolder(folder))
+        return problem;
+    const QStringList serials = allSerials();
+    const QDir target(folder);
+    Batch batch(serials.size());
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(workers));
+    for (int worker = 0; worker < workers; ++worker) {
+        threads.emplace_back([&] {
+            while (const auto index = batch.take()) {
+                const QString& serial = serials[*index];
+                const Combination combination = std::get<Combination>(parseSerial(serial));
+                batch.finished(
+                    renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
+                        dotsPerMeterWithoutScreen, nullptr));
+            }
+            batch.workerEnded();
+        });
+    }
+    return batch.wait(workers, progress);
+}
+
+QString screenFileName(const QString& prefix, const QString& screenName, FileKind kind)
+{
+    QString name = screenName;
+    for (QChar& character : name) {
+        const bool kept = character.isLetterOrNumber() || character == QLatin1Char('.')
+            || character == QLatin1Char('-') || character == QLatin1Char('_');
+        if (!kept || character.unicode() > 127)
+            character = QLatin1Char('_');
+    }
+    return prefix + QLatin1Char('-') + name + extension(kind);
+}
+
+std::optional<QString> renderScreens(const Combination& combination, const QString& prefix,
+    FileKind kind, ProgressLine& progress)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return QStringLiteral("There is no screen connected.");
+    for (const QScreen* screen : screens) {
+        const QSize size = screen->geometry().size();
+        if (const auto problem = rendersize::problem(size.width(), size.height()))
+            return QStringLiteral("Screen %1: %2").arg(screen->name(), *problem);
+        if (auto problem = renderToFile(combination, size,
+                screenFileName(prefix, screen->name(), kind), kind, std::nullopt, &progress))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+} // namespace cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/commandline.h"
+#include "cli/picturefile.h"
+#include "cli/progressline.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The work of pellumara-render's three forms. Each returns the reason for a
+// failure, with the file's name, or nothing when everything was written.
+namespace cli {
+
+// One picture to a file (BMP, or PNG by its name) or, for "-", to standard
+// output.
+std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
+    ProgressLine& progress);
+
+// The serials of all combinations, red slowest and blue fastest.
+QStringList allSerials();
+
+// How many pictures of this size are painted at once: one a core, as many
+// as fit a few gibibytes of memory, and at least one.
+int workerCount(QSize size, int cores);
+
+// Every combination as folder/<serial> with the kind's extension, painted
+// and written by `workers` threads. The folder is made when it is missing.
+// The first failure stops the pictures not yet begun.
+std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+    ProgressLine& progress);
+
+// The file for a screen: prefix, a dash, the screen's name with every
+// character other than letters, digits, dots, dashes and underscores
+// replaced by an underscore, and the kind's extension.
+QString screenFileName(const QString& prefix, const QString& screenName, FileKind kind);
+
+// One picture at the size of every connected screen, in device pixels.
+// Needs a QGuiApplication.
+std::optional<QString> renderScreens(const Combination& combination, const QString& prefix,
+    FileKind kind, ProgressLine& progress);
+
+} // namespace cli

@@ -1,0 +1,96 @@
+#include "renderertestutils.h"
+
+#include "cli/picturefile.h"
+#include "cli/rendering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace renderertest;
+
+// --screens on a real X server: one picture at the size of each screen,
+// named after the screen, the same file as the one-picture form writes.
+class tst_RenderScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileNames_data();
+    void fileNames();
+    void onePictureForEachScreen_data();
+    void onePictureForEachScreen();
+};
+
+void tst_RenderScreens::fileNames_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("output name") << "HDMI-1"
+                                 << "bg-HDMI-1.bmp";
+    QTest::newRow("display name") << ":99.0"
+                                  << "bg-_99.0.bmp";
+    QTest::newRow("slash and blank") << "DP 2/left"
+                                     << "bg-DP_2_left.bmp";
+    QTest::newRow("beyond ASCII") << QString::fromUtf8("Écran") << "bg-_cran.bmp";
+}
+
+void tst_RenderScreens::fileNames()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, expected);
+    QCOMPARE(cli::screenFileName(QStringLiteral("bg"), screen, cli::FileKind::Bmp), expected);
+}
+
+void tst_RenderScreens::onePictureForEachScreen_data()
+{
+    QTest::addColumn<bool>("png");
+    QTest::newRow("BMP") << false;
+    QTest::newRow("PNG") << true;
+}
+
+void tst_RenderScreens::onePictureForEachScreen()
+{
+    QFETCH(bool, png);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString prefix = dir.filePath(QStringLiteral("background"));
+    QStringList arguments { QStringLiteral("157"), QStringLiteral("--screens"), prefix };
+    if (png)
+        arguments.prepend(QStringLiteral("--png"));
+    const Outcome outcome = runRenderer(arguments, true);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+
+    const auto kind = png ? cli::FileKind::Png : cli::FileKind::Bmp;
+    QStringList expected;
+    for (const QScreen* screen : QGuiApplication::screens())
+        expected.append(QFileInfo(cli::screenFileName(prefix, screen->name(), kind)).fileName());
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->geometry().size();
+        const QString written = cli::screenFileName(prefix, screen->name(), kind);
+        const QString single = dir.filePath(QStringLiteral("single") + cli::extension(kind));
+        const Outcome reference = runRenderer({ QStringLiteral("157"),
+            QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), single });
+        QCOMPARE(reference.exitCode, 0);
+        // The pictures of a screen carry its resolution, as the desktop
+        // program's do; the pixels are those of any other picture.
+        const QImage picture(written);
+        QCOMPARE(picture.size(), size);
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        QCOMPARE(picture.dotsPerMeterX(), qRound(primary->logicalDotsPerInchX() * 100 / 2.54));
+        QVERIFY(picture.dotsPerMeterX() != cli::dotsPerMeterWithoutScreen);
+        QCOMPARE(picture, QImage(single));
+        QFile::remove(single);
+    }
+}
+
+QTEST_MAIN(tst_RenderScreens)
+#include "tst_renderscreens.moc"
