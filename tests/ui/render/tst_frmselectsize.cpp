@@ -27,6 +27,7 @@ class tst_frmSelectSize : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void opensWithTheScreenSize();
@@ -106,6 +107,13 @@ QPoint inWindow(const QWidget* widget, QPoint local)
 }
 
 } // namespace
+
+void tst_frmSelectSize::initTestCase()
+{
+    // On a square screen a width stored as the height would pass unseen.
+    QVERIFY2(screenSize() == QSize(1280, 1024),
+        "the widget tests expect the 1280 x 1024 offscreen screen that ctest gives them");
+}
 
 void tst_frmSelectSize::init()
 {
@@ -475,7 +483,8 @@ void tst_frmSelectSize::okRenders()
     QCOMPARE(render->size(), screenSize());
     const QImage picture = render->Picture1->image();
     QCOMPARE(picture.size(), screenSize());
-    QCOMPARE(picture.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 1) & 0xFFFFFFu);
+    // Blue, style 7, at the top-left pixel: 255 x (1/1280 + 1/1024) rounds to 0.
+    QCOMPARE(picture.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
     QCOMPARE(picture.pixel(picture.width() - 1, picture.height() - 1) & 0xFFFFFFu,
         qRgb(255, 0, 255) & 0xFFFFFFu);
 }
