@@ -128,6 +128,7 @@ void tst_frmSelectSize::init()
 
 void tst_frmSelectSize::cleanup()
 {
+    verifyModalsShown();
     if (frmSelectSize* dialog = frmSelectSize::loaded())
         dialog->close();
     if (frmLargeRender* render = frmLargeRender::loaded())
