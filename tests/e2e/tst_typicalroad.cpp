@@ -161,9 +161,10 @@ bool tst_TypicalRoad::waitFor(const QString& what, const std::function<bool()>& 
         // Lets the process object see the program's end.
         QTest::qWait(50);
         if (m_program.state() == QProcess::NotRunning) {
-            m_failure = QStringLiteral("the program ended (exit code %1) while waiting: %2")
-                            .arg(m_program.exitCode())
-                            .arg(what);
+            const QString end = m_program.exitStatus() == QProcess::CrashExit
+                ? QStringLiteral("crashed")
+                : QStringLiteral("ended with exit code %1").arg(m_program.exitCode());
+            m_failure = QStringLiteral("the program %1 while waiting: %2").arg(end, what);
             break;
         }
         if (timer.elapsed() >= timeoutMs) {
