@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
-#include <source_location>
 #include <sys/resource.h>
 
 namespace rendertest {
@@ -30,7 +29,8 @@ struct ModalWait
 {
     QString what;
     QString test;
-    std::source_location where;
+    const char* file = nullptr;
+    int line = 0;
     QPointer<QTimer> timer;
 };
 
@@ -94,12 +94,13 @@ constexpr qint64 modalPollMilliseconds = 10;
 // itself in a later test is dropped there with a warning.
 template<typename Widget, typename Action>
 void onNextModal(Action action, const QString& what = QString(),
-    std::source_location where = std::source_location::current())
+    const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     auto wait = std::make_shared<detail::ModalWait>();
     wait->what = what.isEmpty() ? QString::fromLatin1(Widget::staticMetaObject.className()) : what;
     wait->test = detail::currentTest();
-    wait->where = where;
+    wait->file = file;
+    wait->line = line;
     auto* timer = new QTimer(qApp);
     wait->timer = timer;
     detail::modalWaits().append(wait);
@@ -132,8 +133,7 @@ void onNextModal(Action action, const QString& what = QString(),
                                    .arg(QString::fromLatin1(other->metaObject()->className()))
                                    .arg(other->windowTitle())
                              : QString());
-        QTest::qFail(qPrintable(failure), wait->where.file_name(),
-            static_cast<int>(wait->where.line()));
+        QTest::qFail(qPrintable(failure), wait->file, wait->line);
         detail::closeModalWidgets(wait->test);
     });
     timer->start();
@@ -148,8 +148,7 @@ inline void verifyModalsShown()
     for (const auto& wait : waits) {
         detail::endWait(wait);
         const QString failure = QStringLiteral("%1 never opened in %2").arg(wait->what, wait->test);
-        QTest::qFail(qPrintable(failure), wait->where.file_name(),
-            static_cast<int>(wait->where.line()));
+        QTest::qFail(qPrintable(failure), wait->file, wait->line);
     }
 }
 
