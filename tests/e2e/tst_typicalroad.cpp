@@ -1,18 +1,25 @@
 #include "engine/surfacefixtures.h"
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+
+#include <functional>
 
 // The typical road through the real program, on the X server in DISPLAY:
 // raise the red TO and blue FROM selectors, generate, pick the second
 // thumbnail, type a size, render, save through Save As, and compare the file
 // with the engine's own picture. The positions are the windows' twip layout
 // at 96 dpi (15 twips per pixel), relative to each window's top-left corner.
+//
+// Every step waits for the state it needs, a window shown at its size, a
+// picture on the screen or a file written, and fails naming what did not
+// come; the screen is kept then as a picture in the working folder.
 class tst_TypicalRoad : public QObject
 {
     Q_OBJECT
@@ -23,13 +30,20 @@ private slots:
     void fromRangesToSavedBitmap();
 
 private:
+    QByteArray run(const QString& program, const QStringList& arguments);
     QString xdotool(const QStringList& arguments);
-    QString waitForWindow(const QString& name);
-    QPoint windowPosition(const QString& window);
-    void pointAt(QPoint position);
-    // Leaves a picture of the screen in the working folder, to show what a
-    // failed step saw.
+    // Polls ready() until it holds or timeoutMs pass. On a timeout, or when
+    // the program has ended, leaves the reason in m_failure and keeps a
+    // picture of the screen.
+    bool waitFor(const QString& what, const std::function<bool()>& ready, int timeoutMs = 20000);
+    // The id of the shown window with exactly this title and size.
+    QString waitForWindow(const QString& title, QSize size = QSize());
+    QStringList windowsNamed(const QString& title);
+    bool windowShown(const QString& title);
+    QRect windowGeometry(const QString& window);
+    QImage grabScreen(QRect area);
     void keepScreenshot(const QString& fileName);
+    void pointAt(QPoint position);
     void click(QPoint position, int button = 1);
     void key(const QString& keys);
     void type(const QString& text);
@@ -38,6 +52,11 @@ private:
 
     QTemporaryDir m_home;
     QProcess m_program;
+    QString m_failure;
+    int m_screenshots = 0;
+    QPoint m_lastClick;
+    int m_lastButton = 0;
+    QElapsedTimer m_sinceLastClick;
 };
 
 namespace {
@@ -48,16 +67,33 @@ constexpr QPoint blueFromUpArrow(88 + 8, 376 + 7);
 constexpr QPoint generateButton(376 + 60, 400 + 32);
 constexpr QPoint selectButton(376 + 124, 336 + 28);
 // Thumbnail 2 lies at (985, 150) twips in Frame1, which sits 75 twips above
-// the window's client area.
+// the window's client area; its drawing area lies inside a two-pixel border.
 constexpr QPoint secondThumbnail(66 + 28, 5 + 24);
+constexpr QPoint secondThumbnailPicture(66 + 2, 5 + 2);
+constexpr QSize thumbnailPicture(53, 45);
 // In the size dialog: its three-pixel frame, then the frames' controls.
 constexpr QPoint widthOther(3 + 168 + 12, 3 + 56 + 12);
 constexpr QPoint widthText(3 + 224 + 40, 3 + 56 + 13);
 constexpr QPoint heightOther(3 + 168 + 12, 3 + 112 + 12);
 constexpr QPoint heightText(3 + 224 + 40, 3 + 112 + 14);
 
+constexpr QSize catalogSize(639, 475);
+constexpr QSize sizeDialogSize(428, 219);
 constexpr int renderWidth = 320;
 constexpr int renderHeight = 200;
+
+// The program's double-click interval and distance: Qt's defaults, which
+// hold on a server without a desktop settings manager. Two clicks of one
+// button nearer in both make a double click.
+constexpr qint64 doubleClickIntervalMs = 400;
+constexpr int doubleClickDistance = 5;
+
+QImage combination217(QSize size)
+{
+    ImageSurface surface(size, ImageSurface::Offer::PointsOnly);
+    modPaintPellumara::PaintCombinationPointByPoint(surface, 1, 2, 1, 7);
+    return surface.image();
+}
 
 } // namespace
 
@@ -97,81 +133,165 @@ void tst_TypicalRoad::cleanupTestCase()
     QCOMPARE(m_program.exitCode(), 0);
 }
 
-QString tst_TypicalRoad::xdotool(const QStringList& arguments)
+QByteArray tst_TypicalRoad::run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(20000)) {
         process.kill();
         process.waitForFinished();
         return {};
     }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return process.readAllStandardOutput();
 }
 
-QString tst_TypicalRoad::waitForWindow(const QString& name)
+QString tst_TypicalRoad::xdotool(const QStringList& arguments)
+{
+    return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments)).trimmed();
+}
+
+bool tst_TypicalRoad::waitFor(const QString& what, const std::function<bool()>& ready,
+    int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 15000) {
-        const QString found = xdotool(
-            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                QStringLiteral("^%1$").arg(QRegularExpression::escape(name)) });
-        if (!found.isEmpty())
-            return found.section(QLatin1Char('\n'), -1);
-        QThread::msleep(100);
+    for (;;) {
+        if (ready())
+            return true;
+        // Lets the process object see the program's end.
+        QTest::qWait(50);
+        if (m_program.state() == QProcess::NotRunning) {
+            const QString end = m_program.exitStatus() == QProcess::CrashExit
+                ? QStringLiteral("crashed")
+                : QStringLiteral("ended with exit code %1").arg(m_program.exitCode());
+            m_failure = QStringLiteral("the program %1 while waiting: %2").arg(end, what);
+            break;
+        }
+        if (timer.elapsed() >= timeoutMs) {
+            m_failure = QStringLiteral("not within %1 s: %2").arg(timeoutMs / 1000).arg(what);
+            break;
+        }
     }
-    keepScreenshot(QStringLiteral("typicalroad-no-window.png"));
-    return {};
+    const QString picture = QStringLiteral("typicalroad-%1.png").arg(++m_screenshots);
+    keepScreenshot(picture);
+    m_failure += QStringLiteral(" (screen kept in %1)").arg(QFileInfo(picture).absoluteFilePath());
+    return false;
 }
 
-QPoint tst_TypicalRoad::windowPosition(const QString& window)
+QStringList tst_TypicalRoad::windowsNamed(const QString& title)
+{
+    return xdotool(
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^%1$").arg(QRegularExpression::escape(title)) })
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool tst_TypicalRoad::windowShown(const QString& title)
+{
+    return !windowsNamed(title).isEmpty();
+}
+
+QString tst_TypicalRoad::waitForWindow(const QString& title, QSize size)
+{
+    QString found;
+    const QString what = size.isValid() ? QStringLiteral("the window \"%1\" shown at %2 x %3")
+                                              .arg(title)
+                                              .arg(size.width())
+                                              .arg(size.height())
+                                        : QStringLiteral("the window \"%1\" shown").arg(title);
+    const bool shown = waitFor(what, [&] {
+        for (const QString& window : windowsNamed(title)) {
+            if (!size.isValid() || windowGeometry(window).size() == size) {
+                found = window;
+                return true;
+            }
+        }
+        return false;
+    });
+    return shown ? found : QString();
+}
+
+QRect tst_TypicalRoad::windowGeometry(const QString& window)
 {
     const QString geometry
         = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
-    QPoint position;
+    QRect rect;
     for (const QString& line : geometry.split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
         if (line.startsWith(QLatin1String("X=")))
-            position.setX(line.mid(2).toInt());
+            rect.moveLeft(value.toInt());
         else if (line.startsWith(QLatin1String("Y=")))
-            position.setY(line.mid(2).toInt());
+            rect.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            rect.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            rect.setHeight(value.toInt());
     }
-    return position;
+    return rect;
 }
 
-void tst_TypicalRoad::click(QPoint position, int button)
+QImage tst_TypicalRoad::grabScreen(QRect area)
 {
-    xdotool(
-        { QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y()),
-            QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
-            QString::number(button), QStringLiteral("sleep"), QStringLiteral("0.15") });
+    const QByteArray png = run(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+            QStringLiteral("%1x%2+%3+%4")
+                .arg(area.width())
+                .arg(area.height())
+                .arg(area.x())
+                .arg(area.y()),
+            QStringLiteral("+repage"), QStringLiteral("png:-") });
+    QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    // The pixels only: the picture's file names a colour space, which the
+    // program's pictures have none of.
+    image.setColorSpace(QColorSpace());
+    return image;
 }
 
 void tst_TypicalRoad::keepScreenshot(const QString& fileName)
 {
     if (QProcess::execute(QStringLiteral("import"),
             { QStringLiteral("-window"), QStringLiteral("root"), fileName })
-        == 0)
-        qWarning("screen kept in %s", qPrintable(QFileInfo(fileName).absoluteFilePath()));
+        != 0)
+        qWarning("no picture of the screen: import failed");
 }
 
 void tst_TypicalRoad::pointAt(QPoint position)
 {
     xdotool({ QStringLiteral("mousemove"), QString::number(position.x()),
-        QString::number(position.y()), QStringLiteral("sleep"), QStringLiteral("0.1") });
+        QString::number(position.y()) });
+}
+
+void tst_TypicalRoad::click(QPoint position, int button)
+{
+    // A click near the last one of the same button within the double-click
+    // interval would make a double click, whose events differ from a
+    // single click's; the road wants single clicks only, so it waits the
+    // interval out, with a margin. The time runs from the end of the last
+    // call to the start of this one, so the server sees at least as long a
+    // gap.
+    const QPoint apart = position - m_lastClick;
+    if (button == m_lastButton && m_sinceLastClick.isValid()
+        && qAbs(apart.x()) <= 2 * doubleClickDistance
+        && qAbs(apart.y()) <= 2 * doubleClickDistance) {
+        const qint64 left = doubleClickIntervalMs + 100 - m_sinceLastClick.elapsed();
+        if (left > 0)
+            QTest::qWait(static_cast<int>(left));
+    }
+    xdotool({ QStringLiteral("mousemove"), QString::number(position.x()),
+        QString::number(position.y()), QStringLiteral("click"), QString::number(button) });
+    m_lastClick = position;
+    m_lastButton = button;
+    m_sinceLastClick.start();
 }
 
 void tst_TypicalRoad::key(const QString& keys)
 {
-    xdotool({ QStringLiteral("key"), keys, QStringLiteral("sleep"), QStringLiteral("0.15") });
+    xdotool({ QStringLiteral("key"), keys });
 }
 
 void tst_TypicalRoad::type(const QString& text)
 {
-    // "type" takes every further argument as text, so the pause is a call
-    // of its own.
     xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text });
-    xdotool({ QStringLiteral("sleep"), QStringLiteral("0.15") });
 }
 
 void tst_TypicalRoad::chooseOther(QPoint option, QPoint textBox, int size)
@@ -184,69 +304,94 @@ void tst_TypicalRoad::chooseOther(QPoint option, QPoint textBox, int size)
 
 void tst_TypicalRoad::fromRangesToSavedBitmap()
 {
-    const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"));
-    QVERIFY2(!catalog.isEmpty(), "the catalog window did not appear");
-    QThread::msleep(300);
-    const QPoint origin = windowPosition(catalog);
+    const QImage expected = combination217(QSize(renderWidth, renderHeight));
 
+    const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"), catalogSize);
+    QVERIFY2(!catalog.isEmpty(), qPrintable(m_failure));
+    const QPoint origin = windowGeometry(catalog).topLeft();
+
+    // Input waits in the window system's queue until the program reads it,
+    // in order; only the outcome of a step needs to be seen.
     click(origin + redToUpArrow);
     click(origin + redToUpArrow);
     for (int i = 0; i < 6; ++i)
         click(origin + blueFromUpArrow);
     click(origin + generateButton);
-    QThread::msleep(500);
+
+    // Thumbnail 2 shows 217 only with red reaching 2 and blue starting at
+    // 7. The generation has ended once it shows and the progress window
+    // is gone; input sent before that might meet the generation.
+    const QImage thumbnail = combination217(thumbnailPicture);
+    const QRect thumbnailArea(origin + secondThumbnailPicture, thumbnailPicture);
+    QVERIFY2(waitFor(QStringLiteral("thumbnail 2 painted with combination 217 and the progress "
+                                    "window closed"),
+                 [&] {
+                     return grabScreen(thumbnailArea) == thumbnail
+                         && !windowShown(QStringLiteral("Progress"));
+                 }),
+        qPrintable(m_failure));
+
     click(origin + selectButton);
     click(origin + secondThumbnail);
-
-    const QString dialog = waitForWindow(QStringLiteral("Select Render Size"));
-    QVERIFY2(!dialog.isEmpty(), "the size dialog did not open: serial 217 was not picked");
-    QThread::msleep(200);
-    const QPoint dialogOrigin = windowPosition(dialog);
+    const QString dialog = waitForWindow(QStringLiteral("Select Render Size"), sizeDialogSize);
+    QVERIFY2(!dialog.isEmpty(), qPrintable(m_failure));
+    const QPoint dialogOrigin = windowGeometry(dialog).topLeft();
     chooseOther(dialogOrigin + widthOther, dialogOrigin + widthText, renderWidth);
     chooseOther(dialogOrigin + heightOther, dialogOrigin + heightText, renderHeight);
     key(QStringLiteral("Return"));
 
-    const QString render = waitForWindow(QStringLiteral("Render"));
-    QVERIFY2(!render.isEmpty(), "the render window did not open");
-    QThread::msleep(300);
-    const QPoint renderOrigin = windowPosition(render);
-    QCOMPARE(renderOrigin, QPoint((1280 - renderWidth) / 2, (1024 - renderHeight) / 2));
-    click(renderOrigin + QPoint(renderWidth / 2, renderHeight / 2), 3);
+    const QString render
+        = waitForWindow(QStringLiteral("Render"), QSize(renderWidth, renderHeight));
+    QVERIFY2(!render.isEmpty(), qPrintable(m_failure));
+    const QRect renderArea = windowGeometry(render);
+    QCOMPARE(renderArea.topLeft(), QPoint((1280 - renderWidth) / 2, (1024 - renderHeight) / 2));
+    // The picture shows once the render has ended and the progress window,
+    // which lies over the render window's middle, has closed.
+    QVERIFY2(waitFor(QStringLiteral("the render window showing combination 217"),
+                 [&] { return grabScreen(renderArea) == expected; }),
+        qPrintable(m_failure));
+
+    const QPoint menuAt = renderArea.topLeft() + QPoint(renderWidth / 2, renderHeight / 2);
+    click(menuAt, 3);
+    // The menu opens with its top-left corner at the pointer, over the
+    // picture.
+    const QRect underMenu(menuAt + QPoint(8, 8), QSize(20, 10));
+    const QImage pictureUnderMenu
+        = expected.copy(QRect(underMenu.topLeft() - renderArea.topLeft(), underMenu.size()));
+    QVERIFY2(waitFor(QStringLiteral("the render window's popup menu open"),
+                 [&] { return grabScreen(underMenu) != pictureUnderMenu; }),
+        qPrintable(m_failure));
     key(QStringLiteral("s"));
 
     const QString saveDialog = waitForWindow(QStringLiteral("Save rendered picture as..."));
-    QVERIFY2(!saveDialog.isEmpty(), "the Save As dialog did not open");
-    QThread::msleep(300);
+    QVERIFY2(!saveDialog.isEmpty(), qPrintable(m_failure));
     // Without a window manager the keyboard goes to the window under the
     // pointer.
-    pointAt(windowPosition(saveDialog) + QPoint(20, 20));
+    pointAt(windowGeometry(saveDialog).topLeft() + QPoint(20, 20));
     const QString path = m_home.filePath(QStringLiteral("road"));
     key(QStringLiteral("ctrl+a"));
     type(path);
     key(QStringLiteral("Return"));
 
+    // Complete once it holds as many bytes as the picture's BMP data.
+    QBuffer bmp;
+    bmp.open(QIODevice::WriteOnly);
+    QVERIFY(expected.save(&bmp, "BMP"));
     const QString saved = path + QStringLiteral(".bmp");
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(saved) && timer.elapsed() < 10000)
-        QThread::msleep(100);
-    if (!QFileInfo::exists(saved))
-        keepScreenshot(QStringLiteral("typicalroad-save.png"));
-    QVERIFY2(QFileInfo::exists(saved), qPrintable(saved + QStringLiteral(" was not written")));
-    QThread::msleep(200);
+    QVERIFY2(waitFor(QStringLiteral("%1 written with %2 bytes").arg(saved).arg(bmp.size()),
+                 [&] { return QFileInfo(saved).size() == bmp.size(); }),
+        qPrintable(m_failure));
 
     QImage written(saved, "BMP");
     QVERIFY(!written.isNull());
     QCOMPARE(written.size(), QSize(renderWidth, renderHeight));
-    ImageSurface expected(QSize(renderWidth, renderHeight), ImageSurface::Offer::PointsOnly);
-    QCOMPARE(modPaintPellumara::PaintCombinationPointByPoint(expected, 1, 2, 1, 7),
-        modPaintPellumara::PaintResult::Painted);
-    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), expected.image());
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), expected);
 
     // A successful save closes the render window and leaves the catalog.
-    QTRY_COMPARE_WITH_TIMEOUT(xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--name"), QStringLiteral("^Render$") }),
-        QString(), 5000);
+    QVERIFY2(waitFor(QStringLiteral("the render window closed after the save"),
+                 [&] { return !windowShown(QStringLiteral("Render")); }),
+        qPrintable(m_failure));
+    QVERIFY(windowShown(QStringLiteral("Pellumara Generator")));
     QCOMPARE(m_program.state(), QProcess::Running);
 }
 

@@ -57,6 +57,10 @@ void tst_ProgressBar::percentText_data()
     QTest::newRow("800-wide render ends") << static_cast<float>(800.0 / 801.0) << "100%";
     QTest::newRow("608-wide render ends") << static_cast<float>(600.0 / 609.0) << "99%";
     QTest::newRow("0.37") << 0.37f << "37%";
+    // 0.015f lies just below 0.015; its product with 100 in single precision
+    // rounds to exactly 1.5, which goes to the even 2, while the double
+    // product stays below 1.5 and would print 1%.
+    QTest::newRow("0.015, single-precision product") << 0.015f << "2%";
 }
 
 void tst_ProgressBar::percentText()

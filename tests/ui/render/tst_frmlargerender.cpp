@@ -137,6 +137,7 @@ void tst_frmLargeRender::init()
 
 void tst_frmLargeRender::cleanup()
 {
+    verifyModalsShown();
     if (frmLargeRender* render = frmLargeRender::loaded())
         render->close();
     delete m_catalog;

@@ -11,6 +11,7 @@
 #include "ui/render/ovaloutline.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,10 +27,13 @@ class tst_frmSelectSize : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void opensWithTheScreenSize();
     void controls();
+    void controlGeometry_data();
+    void controlGeometry();
     void ovalShape();
     void tabOrder_data();
     void tabOrder();
@@ -75,6 +79,27 @@ void typeInto(QLineEdit* box, const QString& text)
         QTest::keyClicks(box, text);
 }
 
+// The dialog's controls by their names; "client" is the area inside the
+// dialog's frame.
+QWidget* namedControl(frmSelectSize* dialog, const QString& name)
+{
+    const QHash<QString, QWidget*> named {
+        { QStringLiteral("client"), dialog->client() },
+        { QStringLiteral("lblWindowTitle"), dialog->lblWindowTitle },
+        { QStringLiteral("fraWidth"), dialog->fraWidth },
+        { QStringLiteral("chkWFixed"), dialog->chkWFixed },
+        { QStringLiteral("chkWUser"), dialog->chkWUser },
+        { QStringLiteral("txtWUser"), dialog->txtWUser },
+        { QStringLiteral("fraHeight"), dialog->fraHeight },
+        { QStringLiteral("chkHFIxed"), dialog->chkHFIxed },
+        { QStringLiteral("chkHUser"), dialog->chkHUser },
+        { QStringLiteral("txtHUser"), dialog->txtHUser },
+        { QStringLiteral("cmdSendSize"), dialog->cmdSendSize },
+        { QStringLiteral("cmdCancel"), dialog->cmdCancel },
+    };
+    return named.value(name);
+}
+
 // Where, in window coordinates, each part of the dialog is pressed.
 QPoint inWindow(const QWidget* widget, QPoint local)
 {
@@ -82,6 +107,13 @@ QPoint inWindow(const QWidget* widget, QPoint local)
 }
 
 } // namespace
+
+void tst_frmSelectSize::initTestCase()
+{
+    // On a square screen a width stored as the height would pass unseen.
+    QVERIFY2(screenSize() == QSize(1280, 1024),
+        "the widget tests expect the 1280 x 1024 offscreen screen that ctest gives them");
+}
 
 void tst_frmSelectSize::init()
 {
@@ -96,6 +128,7 @@ void tst_frmSelectSize::init()
 
 void tst_frmSelectSize::cleanup()
 {
+    verifyModalsShown();
     if (frmSelectSize* dialog = frmSelectSize::loaded())
         dialog->close();
     if (frmLargeRender* render = frmLargeRender::loaded())
@@ -153,9 +186,6 @@ void tst_frmSelectSize::controls()
     QCOMPARE(dialog->chkHFIxed->text(), QStringLiteral("Screen height"));
     QCOMPARE(dialog->chkWUser->text(), QStringLiteral("Other:"));
     QCOMPARE(dialog->chkHUser->text(), QStringLiteral("Other:"));
-    QCOMPARE(dialog->chkWFixed->parentWidget(), dialog->fraWidth);
-    QCOMPARE(dialog->txtHUser->parentWidget(), dialog->fraHeight);
-    QCOMPARE(dialog->txtHUser->geometry(), QRect(160, 16, 81, 28));
 
     QCOMPARE(dialog->cmdSendSize->text(), QString(QChar(0x2714)));
     QCOMPARE(dialog->cmdSendSize->toolTip(), QStringLiteral("OK"));
@@ -167,6 +197,51 @@ void tst_frmSelectSize::controls()
         QVERIFY(QFontMetrics(button->font()).inFont(button->text().at(0)));
         QCOMPARE(button->palette().color(QPalette::Button), QColor(224, 224, 224));
     }
+}
+
+void tst_frmSelectSize::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("pixels");
+    // The twip layout at 15 twips per pixel, relative to each control's
+    // container.
+    QTest::newRow("lblWindowTitle") << "lblWindowTitle"
+                                    << "client" << QRect(56, 152, 305, 17);
+    QTest::newRow("fraWidth") << "fraWidth"
+                              << "client" << QRect(64, 40, 249, 49);
+    QTest::newRow("chkWFixed") << "chkWFixed"
+                               << "fraWidth" << QRect(8, 16, 89, 25);
+    QTest::newRow("chkWUser") << "chkWUser"
+                              << "fraWidth" << QRect(104, 16, 57, 25);
+    QTest::newRow("txtWUser") << "txtWUser"
+                              << "fraWidth" << QRect(160, 16, 81, 27);
+    QTest::newRow("fraHeight") << "fraHeight"
+                               << "client" << QRect(64, 96, 249, 49);
+    QTest::newRow("chkHFIxed") << "chkHFIxed"
+                               << "fraHeight" << QRect(8, 20, 89, 17);
+    QTest::newRow("chkHUser") << "chkHUser"
+                              << "fraHeight" << QRect(104, 16, 57, 25);
+    QTest::newRow("txtHUser") << "txtHUser"
+                              << "fraHeight" << QRect(160, 16, 81, 28);
+    QTest::newRow("cmdSendSize") << "cmdSendSize"
+                                 << "client" << QRect(320, 40, 33, 49);
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "client" << QRect(320, 96, 33, 49);
+}
+
+void tst_frmSelectSize::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, pixels);
+    frmSelectSize* dialog = shownDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QWidget* control = namedControl(dialog, name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget(), namedControl(dialog, parent));
+    QCOMPARE(control->geometry(), pixels);
+    QVERIFY(control->isVisible());
 }
 
 // Only the oval inside the client area shows and takes the mouse.
@@ -409,7 +484,8 @@ void tst_frmSelectSize::okRenders()
     QCOMPARE(render->size(), screenSize());
     const QImage picture = render->Picture1->image();
     QCOMPARE(picture.size(), screenSize());
-    QCOMPARE(picture.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 1) & 0xFFFFFFu);
+    // Blue, style 7, at the top-left pixel: 255 x (1/1280 + 1/1024) rounds to 0.
+    QCOMPARE(picture.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
     QCOMPARE(picture.pixel(picture.width() - 1, picture.height() - 1) & 0xFFFFFFu,
         qRgb(255, 0, 255) & 0xFFFFFFu);
 }

@@ -37,6 +37,7 @@ void tst_SaveAsDialog::init()
 
 void tst_SaveAsDialog::cleanup()
 {
+    verifyModalsShown();
     qputenv("HOME", m_home);
     if (m_configHome.isNull())
         qunsetenv("XDG_CONFIG_HOME");
