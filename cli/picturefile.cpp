@@ -70,16 +70,16 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(image))
-        return QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString());
+        return QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
     if (const auto problem = writeAll(file, encoded)) {
         file.cancelWriting();
-        return QStringLiteral("Cannot write %1: %2").arg(path, *problem);
+        return QStringLiteral("Cannot save %1: %2").arg(path, *problem);
     }
     if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

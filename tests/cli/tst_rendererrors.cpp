@@ -113,29 +113,29 @@ void tst_RendererErrors::failedWrite_data()
     QTest::addColumn<QString>("existing");
     QTest::newRow("folder that does not exist")
         << words("217 64x48 @/missing/217.bmp")
-        << "Cannot open @/missing/217\\.bmp: No such file or directory" << false << false
+        << "Cannot save @/missing/217\\.bmp: No such file or directory" << false << false
         << "existing.bmp";
     QTest::newRow("parent is a regular file")
-        << words("217 64x48 @/existing.bmp/217.bmp") << "Cannot open @/existing\\.bmp/217\\.bmp: .+"
+        << words("217 64x48 @/existing.bmp/217.bmp") << "Cannot save @/existing\\.bmp/217\\.bmp: Not a directory"
         << false << false << "existing.bmp";
     QTest::newRow("PNG whose parent is a regular file")
-        << words("217 64x48 @/existing.bmp/217.png") << "Cannot open @/existing\\.bmp/217\\.png: .+"
+        << words("217 64x48 @/existing.bmp/217.png") << "Cannot save @/existing\\.bmp/217\\.png: Not a directory"
         << false << false << "existing.bmp";
     QTest::newRow("--all in a folder under a regular file")
         << words("--all @/existing.bmp/all 8x8")
         << "Cannot make the folder @/existing\\.bmp/all: Not a directory" << false << false
         << "existing.bmp";
     QTest::newRow("disk full while replacing a file")
-        << words("217 640x480 @/existing.bmp") << "Cannot write @/existing\\.bmp: .+" << true
+        << words("217 640x480 @/existing.bmp") << "Cannot save @/existing\\.bmp: File too large" << true
         << false << "existing.bmp";
     QTest::newRow("disk full while replacing a PNG file")
-        << words("567 2000x2000 @/existing.png") << "Cannot write @/existing\\.png: File too large"
+        << words("567 2000x2000 @/existing.png") << "Cannot save @/existing\\.png: File too large"
         << true << false << "existing.png";
     QTest::newRow("PNG files, disk full during --all")
-        << words("--png --all @/all 2000x2000") << "Cannot write @/all/\\d{3}\\.png: File too large"
+        << words("--png --all @/all 2000x2000") << "Cannot save @/all/\\d{3}\\.png: File too large"
         << true << false << "existing.bmp";
     QTest::newRow("disk full during --all")
-        << words("--all @/all 640x480") << "Cannot write @/all/\\d{3}\\.bmp: .+" << true << false
+        << words("--all @/all 640x480") << "Cannot save @/all/\\d{3}\\.bmp: File too large" << true << false
         << "existing.bmp";
     QTest::newRow("standard output on a full device")
         << words("217 64x48 -") << "Cannot write to standard output: No space left on device"
