@@ -27,7 +27,7 @@ public:
 
     // Sizes, centres, clears and paints the window for SelectedSerial,
     // RenderWidth and RenderHeight. A size that cannot be painted, or a
-    // picture whose memory cannot be had, is explained to the user and the
+    // render whose memory cannot be had, is explained to the user and the
     // window closes.
     void DrawBack();
 
@@ -43,11 +43,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     explicit frmLargeRender(QWidget* ownerWindow);
 
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    void showMenuFromKeyboard();
     void mnuSaveAs_Click();
     void mnuBack_Click();
     void ReturnToCatalog();
