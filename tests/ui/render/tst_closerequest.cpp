@@ -1,0 +1,216 @@
+#include "rendertestutils.h"
+
+#include "app/dummymodule.h"
+#include "platform/picturebox.h"
+#include "ui/render/frmlargerender.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace rendertest;
+
+// Close requests from outside the program, sent to the render window on the
+// X server in DISPLAY as a window manager, a taskbar or a desktop sends
+// them. ctest runs it twice under tests/support/with-xvfb: without a window
+// manager, and with openbox (--wm).
+class tst_CloseRequest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void asksLikeBackToCatalog_data();
+    void asksLikeBackToCatalog();
+    void quittingClosesWithoutAsking();
+
+private:
+    xcb_atom_t atom(const char* name) const;
+    bool windowManagerRuns() const;
+    xcb_window_t rootWindowProperty(const char* name) const;
+    void sendDeleteWindow(xcb_window_t window) const;
+    void sendNetCloseWindow(xcb_window_t window) const;
+
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    QWidget* m_catalog = nullptr;
+};
+
+void tst_CloseRequest::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server; ctest runs this test under tests/support/with-xvfb");
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // A connection of its own, as the window manager's or a taskbar's.
+    m_connection = xcb_connect(nullptr, nullptr);
+    QCOMPARE(xcb_connection_has_error(m_connection), 0);
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+void tst_CloseRequest::cleanupTestCase()
+{
+    if (m_connection != nullptr)
+        xcb_disconnect(m_connection);
+}
+
+void tst_CloseRequest::init()
+{
+    m_catalog = new QWidget;
+    m_catalog->setWindowTitle(QStringLiteral("catalog"));
+    m_catalog->resize(400, 300);
+    m_catalog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
+    DummyModule::SelectedSerial = QStringLiteral("217");
+    DummyModule::RenderWidth = 320;
+    DummyModule::RenderHeight = 200;
+}
+
+void tst_CloseRequest::cleanup()
+{
+    if (frmLargeRender* render = frmLargeRender::loaded())
+        render->close();
+    delete m_catalog;
+    m_catalog = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+xcb_atom_t tst_CloseRequest::atom(const char* name) const
+{
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
+    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
+    std::free(reply);
+    return value;
+}
+
+// A window that the root window's property names, or none.
+xcb_window_t tst_CloseRequest::rootWindowProperty(const char* name) const
+{
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(m_connection, 0, m_root, atom(name), XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (reply != nullptr && xcb_get_property_value_length(reply) >= 4)
+        window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return window;
+}
+
+bool tst_CloseRequest::windowManagerRuns() const
+{
+    return rootWindowProperty("_NET_SUPPORTING_WM_CHECK") != XCB_WINDOW_NONE;
+}
+
+// What a window manager sends a client whose window it closes.
+void tst_CloseRequest::sendDeleteWindow(xcb_window_t window) const
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+        reinterpret_cast<const char*>(&event));
+    xcb_flush(m_connection);
+}
+
+// What a taskbar or a pager sends the window manager to close a window.
+void tst_CloseRequest::sendNetCloseWindow(xcb_window_t window) const
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_CLOSE_WINDOW");
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2;
+    xcb_send_event(m_connection, 0, m_root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&event));
+    xcb_flush(m_connection);
+}
+
+void tst_CloseRequest::asksLikeBackToCatalog_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("yes");
+    QStringList requests { QStringLiteral("WM_DELETE_WINDOW") };
+    // A taskbar's close request goes through the window manager.
+    if (windowManagerRuns())
+        requests << QStringLiteral("_NET_CLOSE_WINDOW");
+    for (const QString& request : requests) {
+        QTest::addRow("%s, No keeps the window", qPrintable(request)) << request << false;
+        QTest::addRow("%s, Yes closes it", qPrintable(request)) << request << true;
+    }
+}
+
+void tst_CloseRequest::asksLikeBackToCatalog()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, yes);
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    render->DrawBack();
+    QVERIFY(QTest::qWaitForWindowExposed(render));
+    const QImage before = render->Picture1->image();
+
+    bool asked = false;
+    QString title;
+    QString text;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        title = box->windowTitle();
+        text = box->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    const auto window = static_cast<xcb_window_t>(render->winId());
+    if (request == QLatin1String("WM_DELETE_WINDOW"))
+        sendDeleteWindow(window);
+    else
+        sendNetCloseWindow(window);
+    QTRY_VERIFY2(asked, "no question came for the close request");
+    QCOMPARE(title, QStringLiteral("Confirm Quit"));
+    QCOMPARE(text, QStringLiteral("You didn't save your current picture. Do you want to toss it?"));
+    if (yes) {
+        QTRY_COMPARE(frmLargeRender::loaded(), nullptr);
+        QVERIFY(m_catalog->isVisible());
+        return;
+    }
+    // The close was refused: the window stays, even once the window
+    // manager has had its say, with its picture.
+    QCoreApplication::processEvents();
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->isVisible());
+    QCOMPARE(render->Picture1->image(), before);
+}
+
+// Quitting closes every window through the same close event as the
+// window manager's close; that one goes without a question.
+void tst_CloseRequest::quittingClosesWithoutAsking()
+{
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    render->DrawBack();
+    QVERIFY(QTest::qWaitForWindowExposed(render));
+    bool asked = false;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(render->windowHandle()->close());
+    QCOMPARE(frmLargeRender::loaded(), nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
+}
+
+QTEST_MAIN(tst_CloseRequest)
+#include "tst_closerequest.moc"
