@@ -39,6 +39,17 @@ void onNextModal(Action action)
     timer->start();
 }
 
+// A plain window, shown, in the place of the catalog window that owns the
+// render window.
+inline QWidget* shownCatalogWindow()
+{
+    auto* catalog = new QWidget;
+    catalog->setWindowTitle(QStringLiteral("catalog"));
+    catalog->resize(400, 300);
+    catalog->show();
+    return catalog;
+}
+
 // Bits per pixel of BMP data: the info header's biBitCount.
 inline int bmpBitCount(const QByteArray& data)
 {

@@ -36,8 +36,8 @@ private:
     xcb_atom_t atom(const char* name) const;
     bool windowManagerRuns() const;
     xcb_window_t rootWindowProperty(const char* name) const;
-    void sendDeleteWindow(xcb_window_t window) const;
-    void sendNetCloseWindow(xcb_window_t window) const;
+    void sendClientMessage(xcb_window_t destination, std::uint32_t eventMask, xcb_window_t window,
+        const char* type, std::uint32_t first) const;
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
@@ -63,10 +63,7 @@ void tst_CloseRequest::cleanupTestCase()
 
 void tst_CloseRequest::init()
 {
-    m_catalog = new QWidget;
-    m_catalog->setWindowTitle(QStringLiteral("catalog"));
-    m_catalog->resize(400, 300);
-    m_catalog->show();
+    m_catalog = shownCatalogWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
     DummyModule::SelectedSerial = QStringLiteral("217");
     DummyModule::RenderWidth = 320;
@@ -110,34 +107,19 @@ bool tst_CloseRequest::windowManagerRuns() const
     return rootWindowProperty("_NET_SUPPORTING_WM_CHECK") != XCB_WINDOW_NONE;
 }
 
-// What a window manager sends a client whose window it closes.
-void tst_CloseRequest::sendDeleteWindow(xcb_window_t window) const
+// A client message about `window`, as a window manager or a taskbar sends it.
+void tst_CloseRequest::sendClientMessage(xcb_window_t destination, std::uint32_t eventMask,
+    xcb_window_t window, const char* type, std::uint32_t first) const
 {
     xcb_client_message_event_t event {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-        reinterpret_cast<const char*>(&event));
-    xcb_flush(m_connection);
-}
-
-// What a taskbar or a pager sends the window manager to close a window.
-void tst_CloseRequest::sendNetCloseWindow(xcb_window_t window) const
-{
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("_NET_CLOSE_WINDOW");
-    event.data.data32[0] = XCB_CURRENT_TIME;
-    event.data.data32[1] = 2;
-    xcb_send_event(m_connection, 0, m_root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&event));
+    event.type = atom(type);
+    event.data.data32[0] = first;
+    // The time of the request, and for a taskbar's request its source: a pager.
+    event.data.data32[1] = destination == window ? XCB_CURRENT_TIME : 2;
+    xcb_send_event(m_connection, 0, destination, eventMask, reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 }
 
@@ -174,10 +156,16 @@ void tst_CloseRequest::asksLikeBackToCatalog()
         box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     const auto window = static_cast<xcb_window_t>(render->winId());
-    if (request == QLatin1String("WM_DELETE_WINDOW"))
-        sendDeleteWindow(window);
-    else
-        sendNetCloseWindow(window);
+    if (request == QLatin1String("WM_DELETE_WINDOW")) {
+        // What a window manager sends a client whose window it closes.
+        sendClientMessage(window, XCB_EVENT_MASK_NO_EVENT, window, "WM_PROTOCOLS",
+            atom("WM_DELETE_WINDOW"));
+    } else {
+        // What a taskbar sends the window manager to close a window.
+        sendClientMessage(m_root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, window,
+            "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+    }
     QTRY_VERIFY2(asked, "no question came for the close request");
     QCOMPARE(title, QStringLiteral("Confirm Quit"));
     QCOMPARE(text, QStringLiteral("You didn't save your current picture. Do you want to toss it?"));

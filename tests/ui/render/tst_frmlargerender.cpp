@@ -75,10 +75,7 @@ bool progressWindowShown()
 
 void tst_frmLargeRender::init()
 {
-    m_catalog = new QWidget;
-    m_catalog->setWindowTitle(QStringLiteral("catalog"));
-    m_catalog->resize(400, 300);
-    m_catalog->show();
+    m_catalog = shownCatalogWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
     DummyModule::SelectedSerial = QStringLiteral("217");
     DummyModule::RenderWidth = renderSize.width();
