@@ -11,6 +11,7 @@
 #include "ui/render/renderlayout.h"
 #include "ui/render/rendersize.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -193,10 +194,19 @@ void frmLargeRender::keyPressEvent(QKeyEvent* event)
 
 // A close that the window manager asks for asks as "Back To Catalog" does.
 // It is answered once the request has been handled, and only Yes closes.
+// While a dialog is open the window is behind it and the request goes, as
+// the toolkit lets any close of a window behind a dialog go; so does a
+// second request while the question is still open.
 bool frmLargeRender::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     if (closerequest::isCloseRequest(eventType, message)) {
-        QMetaObject::invokeMethod(this, &frmLargeRender::mnuBack_Click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QApplication::activeModalWidget() == nullptr)
+                    mnuBack_Click();
+            },
+            Qt::QueuedConnection);
         return true;
     }
     return QWidget::nativeEvent(eventType, message, result);

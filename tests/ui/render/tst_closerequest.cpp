@@ -1,9 +1,11 @@
 #include "rendertestutils.h"
 
 #include "app/dummymodule.h"
+#include "platform/closerequest.h"
 #include "platform/picturebox.h"
 #include "ui/render/frmlargerender.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,24 @@
 #include <cstring>
 
 using namespace rendertest;
+
+namespace {
+
+// Counts the close requests that reach the program.
+class CloseRequestCounter : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (closerequest::isCloseRequest(eventType, message))
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+};
+
+} // namespace
 
 // Close requests from outside the program, sent to the render window on the
 // X server in DISPLAY as a window manager, a taskbar or a desktop sends
@@ -30,9 +50,12 @@ private slots:
     void cleanup();
     void asksLikeBackToCatalog_data();
     void asksLikeBackToCatalog();
+    void requestWhileAskingAsksNoMore();
     void quittingClosesWithoutAsking();
 
 private:
+    frmLargeRender* drawnRender();
+    void sendDeleteWindow(xcb_window_t window) const;
     xcb_atom_t atom(const char* name) const;
     bool windowManagerRuns() const;
     xcb_window_t rootWindowProperty(const char* name) const;
@@ -123,6 +146,20 @@ void tst_CloseRequest::sendClientMessage(xcb_window_t destination, std::uint32_t
     xcb_flush(m_connection);
 }
 
+// What a window manager sends a client whose window it closes.
+void tst_CloseRequest::sendDeleteWindow(xcb_window_t window) const
+{
+    sendClientMessage(window, XCB_EVENT_MASK_NO_EVENT, window, "WM_PROTOCOLS",
+        atom("WM_DELETE_WINDOW"));
+}
+
+frmLargeRender* tst_CloseRequest::drawnRender()
+{
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    render->DrawBack();
+    return QTest::qWaitForWindowExposed(render) ? render : nullptr;
+}
+
 void tst_CloseRequest::asksLikeBackToCatalog_data()
 {
     QTest::addColumn<QString>("request");
@@ -141,9 +178,8 @@ void tst_CloseRequest::asksLikeBackToCatalog()
 {
     QFETCH(QString, request);
     QFETCH(bool, yes);
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    QVERIFY(QTest::qWaitForWindowExposed(render));
+    frmLargeRender* render = drawnRender();
+    QVERIFY(render != nullptr);
     const QImage before = render->Picture1->image();
 
     bool asked = false;
@@ -157,9 +193,7 @@ void tst_CloseRequest::asksLikeBackToCatalog()
     });
     const auto window = static_cast<xcb_window_t>(render->winId());
     if (request == QLatin1String("WM_DELETE_WINDOW")) {
-        // What a window manager sends a client whose window it closes.
-        sendClientMessage(window, XCB_EVENT_MASK_NO_EVENT, window, "WM_PROTOCOLS",
-            atom("WM_DELETE_WINDOW"));
+        sendDeleteWindow(window);
     } else {
         // What a taskbar sends the window manager to close a window.
         sendClientMessage(m_root,
@@ -182,13 +216,60 @@ void tst_CloseRequest::asksLikeBackToCatalog()
     QCOMPARE(render->Picture1->image(), before);
 }
 
+// A second request while the question is open goes, as any close of a
+// window behind a dialog does: one question, not one inside the other.
+void tst_CloseRequest::requestWhileAskingAsksNoMore()
+{
+    frmLargeRender* render = drawnRender();
+    QVERIFY(render != nullptr);
+    const auto window = static_cast<xcb_window_t>(render->winId());
+    CloseRequestCounter counter;
+    QCoreApplication::instance()->installNativeEventFilter(&counter);
+    QMessageBox* question = nullptr;
+    int questions = 0;
+    bool bothArrived = false;
+    // Answers the first question once the second request has arrived.
+    QTimer first;
+    connect(&first, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || question != nullptr)
+            return;
+        ++questions;
+        question = box;
+        sendDeleteWindow(window);
+        bothArrived = QTest::qWaitFor([&] { return counter.count == 2; });
+        // What the second request would do has been done by now.
+        QCoreApplication::processEvents();
+        box->button(QMessageBox::No)->click();
+    });
+    // Closes any other question, so that a nested one cannot keep the test
+    // waiting; a timer runs its slot one at a time, so this one is apart.
+    QTimer others;
+    connect(&others, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && question != nullptr && box != question) {
+            ++questions;
+            box->reject();
+        }
+    });
+    first.start(10);
+    others.start(10);
+    sendDeleteWindow(window);
+    QTRY_VERIFY2(question != nullptr, "no question came for the close request");
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCoreApplication::instance()->removeNativeEventFilter(&counter);
+    QVERIFY2(bothArrived, "the second close request did not arrive");
+    QCOMPARE(questions, 1);
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->isVisible());
+}
+
 // Quitting closes every window through the same close event as the
 // window manager's close; that one goes without a question.
 void tst_CloseRequest::quittingClosesWithoutAsking()
 {
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    QVERIFY(QTest::qWaitForWindowExposed(render));
+    frmLargeRender* render = drawnRender();
+    QVERIFY(render != nullptr);
     bool asked = false;
     onNextModal<QMessageBox>([&](QMessageBox* box) {
         asked = true;
