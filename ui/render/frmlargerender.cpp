@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +50,14 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     connect(Picture1, &PictureBox::mouseReleased, this, &frmLargeRender::Picture1_MouseUp);
     connect(mnuSaveAs, &QAction::triggered, this, &frmLargeRender::mnuSaveAs_Click);
     connect(mnuBack, &QAction::triggered, this, &frmLargeRender::mnuBack_Click);
+
+    m_closeRequest = new QTimer(this);
+    m_closeRequest->setSingleShot(true);
+    m_closeRequest->setInterval(0);
+    connect(m_closeRequest, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget() == nullptr)
+            mnuBack_Click();
+    });
 
     if (ownerWindow != nullptr)
         ownerWindow->installEventFilter(this);
@@ -200,13 +209,7 @@ void frmLargeRender::keyPressEvent(QKeyEvent* event)
 bool frmLargeRender::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     if (closerequest::isCloseRequest(eventType, message)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (QApplication::activeModalWidget() == nullptr)
-                    mnuBack_Click();
-            },
-            Qt::QueuedConnection);
+        m_closeRequest->start();
         return true;
     }
     return QWidget::nativeEvent(eventType, message, result);

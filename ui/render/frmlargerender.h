@@ -7,6 +7,7 @@
 class PictureBox;
 class QAction;
 class QMenu;
+class QTimer;
 
 // The borderless window that shows the picked combination at the chosen
 // size, centred on the screen. A right click offers to save the picture as
@@ -60,4 +61,6 @@ private:
     void refuse(const QString& problem);
 
     SaveAsChooser m_saveAsChooser = showSaveAsDialog;
+    // Asks once the window manager's close request has been handled.
+    QTimer* m_closeRequest = nullptr;
 };

@@ -76,7 +76,7 @@ void tst_RenderLayout::keyboardMenuPosition_data()
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<bool>("pointerOverWindow");
     QTest::addColumn<QPoint>("expected");
-    const QRect screen(0, 0, 1280, 1024);
+    // On a screen of 1280 x 1024 pixels.
     const QRect window(320, 272, 640, 480);
     QTest::newRow("at the pointer") << window << QPoint(400, 300) << true << QPoint(400, 300);
     QTest::newRow("pointer elsewhere: the centre")
