@@ -6,7 +6,10 @@
 #include "ui/render/frmlargerender.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCursor>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,11 +38,11 @@ public:
 
 } // namespace
 
-// Close requests from outside the program, sent to the render window on the
-// X server in DISPLAY as a window manager, a taskbar or a desktop sends
-// them. ctest runs it twice under tests/support/with-xvfb: without a window
-// manager, and with openbox (--wm).
-class tst_CloseRequest : public QObject
+// The render window on the X server in DISPLAY: close requests from outside
+// the program, sent as a window manager, a taskbar or a desktop sends them,
+// and real key presses. ctest runs it twice under tests/support/with-xvfb:
+// without a window manager, and with openbox (--wm).
+class tst_RenderX11 : public QObject
 {
     Q_OBJECT
 
@@ -52,6 +55,8 @@ private slots:
     void asksLikeBackToCatalog();
     void requestWhileAskingAsksNoMore();
     void quittingClosesWithoutAsking();
+    void keysReachTheWindow_data();
+    void keysReachTheWindow();
 
 private:
     frmLargeRender* drawnRender();
@@ -67,7 +72,7 @@ private:
     QWidget* m_catalog = nullptr;
 };
 
-void tst_CloseRequest::initTestCase()
+void tst_RenderX11::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server; ctest runs this test under tests/support/with-xvfb");
@@ -78,13 +83,13 @@ void tst_CloseRequest::initTestCase()
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
 }
 
-void tst_CloseRequest::cleanupTestCase()
+void tst_RenderX11::cleanupTestCase()
 {
     if (m_connection != nullptr)
         xcb_disconnect(m_connection);
 }
 
-void tst_CloseRequest::init()
+void tst_RenderX11::init()
 {
     m_catalog = shownCatalogWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
@@ -93,7 +98,7 @@ void tst_CloseRequest::init()
     DummyModule::RenderHeight = 200;
 }
 
-void tst_CloseRequest::cleanup()
+void tst_RenderX11::cleanup()
 {
     if (frmLargeRender* render = frmLargeRender::loaded())
         render->close();
@@ -102,7 +107,7 @@ void tst_CloseRequest::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-xcb_atom_t tst_CloseRequest::atom(const char* name) const
+xcb_atom_t tst_RenderX11::atom(const char* name) const
 {
     const xcb_intern_atom_cookie_t cookie
         = xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
@@ -113,7 +118,7 @@ xcb_atom_t tst_CloseRequest::atom(const char* name) const
 }
 
 // A window that the root window's property names, or none.
-xcb_window_t tst_CloseRequest::rootWindowProperty(const char* name) const
+xcb_window_t tst_RenderX11::rootWindowProperty(const char* name) const
 {
     const xcb_get_property_cookie_t cookie
         = xcb_get_property(m_connection, 0, m_root, atom(name), XCB_ATOM_WINDOW, 0, 1);
@@ -125,13 +130,13 @@ xcb_window_t tst_CloseRequest::rootWindowProperty(const char* name) const
     return window;
 }
 
-bool tst_CloseRequest::windowManagerRuns() const
+bool tst_RenderX11::windowManagerRuns() const
 {
     return rootWindowProperty("_NET_SUPPORTING_WM_CHECK") != XCB_WINDOW_NONE;
 }
 
 // A client message about `window`, as a window manager or a taskbar sends it.
-void tst_CloseRequest::sendClientMessage(xcb_window_t destination, std::uint32_t eventMask,
+void tst_RenderX11::sendClientMessage(xcb_window_t destination, std::uint32_t eventMask,
     xcb_window_t window, const char* type, std::uint32_t first) const
 {
     xcb_client_message_event_t event {};
@@ -147,20 +152,20 @@ void tst_CloseRequest::sendClientMessage(xcb_window_t destination, std::uint32_t
 }
 
 // What a window manager sends a client whose window it closes.
-void tst_CloseRequest::sendDeleteWindow(xcb_window_t window) const
+void tst_RenderX11::sendDeleteWindow(xcb_window_t window) const
 {
     sendClientMessage(window, XCB_EVENT_MASK_NO_EVENT, window, "WM_PROTOCOLS",
         atom("WM_DELETE_WINDOW"));
 }
 
-frmLargeRender* tst_CloseRequest::drawnRender()
+frmLargeRender* tst_RenderX11::drawnRender()
 {
     frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
     render->DrawBack();
     return QTest::qWaitForWindowExposed(render) ? render : nullptr;
 }
 
-void tst_CloseRequest::asksLikeBackToCatalog_data()
+void tst_RenderX11::asksLikeBackToCatalog_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<bool>("yes");
@@ -174,7 +179,7 @@ void tst_CloseRequest::asksLikeBackToCatalog_data()
     }
 }
 
-void tst_CloseRequest::asksLikeBackToCatalog()
+void tst_RenderX11::asksLikeBackToCatalog()
 {
     QFETCH(QString, request);
     QFETCH(bool, yes);
@@ -218,7 +223,7 @@ void tst_CloseRequest::asksLikeBackToCatalog()
 
 // A second request while the question is open goes, as any close of a
 // window behind a dialog does: one question, not one inside the other.
-void tst_CloseRequest::requestWhileAskingAsksNoMore()
+void tst_RenderX11::requestWhileAskingAsksNoMore()
 {
     frmLargeRender* render = drawnRender();
     QVERIFY(render != nullptr);
@@ -266,7 +271,7 @@ void tst_CloseRequest::requestWhileAskingAsksNoMore()
 
 // Quitting closes every window through the same close event as the
 // window manager's close; that one goes without a question.
-void tst_CloseRequest::quittingClosesWithoutAsking()
+void tst_RenderX11::quittingClosesWithoutAsking()
 {
     frmLargeRender* render = drawnRender();
     QVERIFY(render != nullptr);
@@ -281,5 +286,42 @@ void tst_CloseRequest::quittingClosesWithoutAsking()
     QVERIFY(!asked);
 }
 
-QTEST_MAIN(tst_CloseRequest)
-#include "tst_closerequest.moc"
+void tst_RenderX11::keysReachTheWindow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("Esc asks") << "Escape" << true;
+    QTest::newRow("Menu key opens the menu") << "Menu" << false;
+    QTest::newRow("Shift+F10 opens the menu") << "shift+F10" << false;
+}
+
+// The render window takes the keyboard when it opens, so a keyboard user
+// can leave it or open its menu without a click.
+void tst_RenderX11::keysReachTheWindow()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, asks);
+    frmLargeRender* render = drawnRender();
+    QVERIFY(render != nullptr);
+    QTRY_VERIFY2(render->isActiveWindow(), "the render window did not become active");
+    bool asked = false;
+    if (asks) {
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            asked = box->windowTitle() == QLatin1String("Confirm Quit");
+            box->button(QMessageBox::No)->click();
+        });
+    }
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), key }), 0);
+    if (asks) {
+        QTRY_VERIFY2(asked, "no question came for the key");
+        QCOMPARE(frmLargeRender::loaded(), render);
+        return;
+    }
+    QTRY_VERIFY2(QApplication::activePopupWidget() == render->mnuActions, "the menu did not open");
+    // The pointer starts at the screen's centre, over the centred window.
+    QCOMPARE(render->mnuActions->pos(), QCursor::pos());
+    render->mnuActions->close();
+}
+
+QTEST_MAIN(tst_RenderX11)
+#include "tst_renderx11.moc"
