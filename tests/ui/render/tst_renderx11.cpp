@@ -92,7 +92,13 @@ void tst_RenderX11::cleanupTestCase()
 void tst_RenderX11::init()
 {
     m_catalog = shownCatalogWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
+    // A window manager that has only just started may take its time.
+    QVERIFY(QTest::qWaitForWindowExposed(m_catalog, 20000));
+    // As in the program, the catalog window has the keyboard when the render
+    // window opens, so that nothing moves it afterwards but the render
+    // window's own activation.
+    m_catalog->activateWindow();
+    QTRY_VERIFY(m_catalog->isActiveWindow());
     DummyModule::SelectedSerial = QStringLiteral("217");
     DummyModule::RenderWidth = 320;
     DummyModule::RenderHeight = 200;
@@ -276,10 +282,16 @@ void tst_RenderX11::quittingClosesWithoutAsking()
     frmLargeRender* render = drawnRender();
     QVERIFY(render != nullptr);
     bool asked = false;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
-        asked = true;
-        box->button(QMessageBox::No)->click();
+    // A question would come from the event loop; this test's own watch
+    // answers it and ends with the test, so no later test meets it.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->button(QMessageBox::No)->click();
+        }
     });
+    watch.start(10);
     QVERIFY(render->windowHandle()->close());
     QCOMPARE(frmLargeRender::loaded(), nullptr);
     QCoreApplication::processEvents();
