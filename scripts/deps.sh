@@ -2,7 +2,7 @@
 # Packages already present are skipped, so a warm machine pays nothing.
 PELLUMARA_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
     fonts-liberation fonts-dejavu-core locales

@@ -27,4 +27,9 @@ QString serial(int red, int green, int blue);
 // Whether a grid of `pictureCount` thumbnails can take `more`.
 bool gridHasRoomFor(int pictureCount, int more);
 
+// What the user is told when the grid has no room for the `total`
+// thumbnails of a generation: the grid holds `held` now, and `added` of
+// them were added before it was full (0 when the generation was refused).
+QString limitMessage(int held, int total, int added);
+
 } // namespace combinations

@@ -397,23 +397,23 @@ void frmCatalog::cmdGenerate_Click()
     const combinations::StyleRange blue { scl[3]->value(), scl[6]->value() };
     const int total = combinations::combinationCount(red, green, blue);
     if (!combinations::gridHasRoomFor(PictureCount, total)) {
-        QMessageBox::warning(this, catalogTitle,
-            QStringLiteral("The catalog can hold at most %1 pictures. It holds %2 now, and these "
-                           "ranges would add %3 more, so none were added.\n\nPress \"Unload "
-                           "Pictures\" to empty the catalog, or choose smaller ranges.")
-                .arg(combinations::maximumPictureCount)
-                .arg(PictureCount)
-                .arg(total));
+        showLimit(total, 0);
         return;
     }
 
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Generating..."));
     int done = 0;
-    for (int r = red.from; r <= red.to; ++r) {
-        for (int g = green.from; g <= green.to; ++g) {
+    // The grid can still fill up after the check above, by whatever ran
+    // while the progress window was drawn; the generation stops there and
+    // leaves the thumbnails it has.
+    bool full = false;
+    for (int r = red.from; r <= red.to && !full; ++r) {
+        for (int g = green.from; g <= green.to && !full; ++g) {
             for (int b = blue.from; b <= blue.to; ++b) {
-                Load_Next_PictureBox();
+                full = !Load_Next_PictureBox();
+                if (full)
+                    break;
                 tagThumbnail(PictureCount, combinations::serial(r, g, b));
                 modPaintPellumara::PaintCombination(*picStyle.back(), 1,
                     static_cast<std::int16_t>(r), static_cast<std::int16_t>(g),
@@ -425,6 +425,14 @@ void frmCatalog::cmdGenerate_Click()
     }
     progress->close();
     sclPage->setMaximum(thumbnaillayout::pagingMaximum(PictureCount));
+    if (full)
+        showLimit(total, done);
+}
+
+void frmCatalog::showLimit(int total, int added)
+{
+    QMessageBox::warning(this, catalogTitle,
+        combinations::limitMessage(PictureCount, total, added));
 }
 
 void frmCatalog::cmdUnload_Click()

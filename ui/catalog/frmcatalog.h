@@ -86,6 +86,7 @@ private:
     void place(QWidget* control, QRect twips);
     void placeThumbnail(int index);
     void tagThumbnail(int index, const QString& serial);
+    void showLimit(int total, int added);
 
     void Form_Load();
     void scl_Change(int k);

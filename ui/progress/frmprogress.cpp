@@ -7,6 +7,7 @@
 #include "ui/progress/progressbar.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 
 frmProgress::frmProgress()
@@ -56,6 +57,9 @@ void frmProgress::showWithCaption(const QString& caption)
     lblCaption->setText(caption);
     show();
     modPaintPellumara::setProgressDisplay(this);
-    QCoreApplication::processEvents();
+    // Input waits until the work is done, and is then handled in order as if
+    // the work had been instant: a click run here would run in the middle of
+    // the caller's work, on what it has only half done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
 }

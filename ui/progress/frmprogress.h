@@ -22,7 +22,8 @@ public:
 
     void DisplayProgress(float Percent) override;
 
-    // Shows the window centred, lets it be drawn once and registers it as
-    // the painter's progress display until it closes.
+    // Shows the window centred, lets pending window events other than user
+    // input be processed once, so that it is drawn, and registers it as the
+    // painter's progress display until it closes.
     void showWithCaption(const QString& caption);
 };

@@ -2,6 +2,7 @@
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
+#include "platform/closerequest.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
@@ -11,10 +12,14 @@
 #include "ui/render/rendersize.h"
 #include "ui/render/rendersizewarning.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +52,14 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     connect(mnuSaveAs, &QAction::triggered, this, &frmLargeRender::mnuSaveAs_Click);
     connect(mnuBack, &QAction::triggered, this, &frmLargeRender::mnuBack_Click);
 
+    m_closeRequest = new QTimer(this);
+    m_closeRequest->setSingleShot(true);
+    m_closeRequest->setInterval(0);
+    connect(m_closeRequest, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget() == nullptr)
+            mnuBack_Click();
+    });
+
     if (ownerWindow != nullptr)
         ownerWindow->installEventFilter(this);
     loadedWindow = this;
@@ -71,6 +84,8 @@ frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
     else if (window->parentWidget() != ownerWindow)
         window->setOwner(ownerWindow);
     window->show();
+    // The keys of the render window work without a click on it first.
+    window->activateWindow();
     return window;
 }
 
@@ -99,6 +114,12 @@ void frmLargeRender::DrawBack()
         refuse(rendersize::allocationProblem(width, height));
         return;
     }
+    // The window's off-screen copy is made when it is next drawn, where a
+    // failure is only a warning and a black window.
+    if (const auto problem = rendersize::memoryProblem(width, height, 1)) {
+        refuse(*problem);
+        return;
+    }
 
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
@@ -111,6 +132,15 @@ void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, 
 {
     if (button == Qt::RightButton)
         mnuActions->popup(Picture1->mapToGlobal(position));
+}
+
+void frmLargeRender::showMenuFromKeyboard()
+{
+    const QPoint pointer = QCursor::pos();
+    const std::optional<QPoint> pointerOverWindow
+        = rect().contains(mapFromGlobal(pointer)) ? std::optional(pointer) : std::nullopt;
+    mnuActions->popup(renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow,
+        renderlayout::screenGeometry(this)));
 }
 
 void frmLargeRender::mnuSaveAs_Click()
@@ -169,6 +199,33 @@ void frmLargeRender::closeEvent(QCloseEvent* event)
     // one is deleted.
     unregister();
     event->accept();
+}
+
+// The popup menu and "Back To Catalog" from the keyboard, for a window
+// that has no other way out than a right click.
+void frmLargeRender::keyPressEvent(QKeyEvent* event)
+{
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Menu || shiftF10)
+        showMenuFromKeyboard();
+    else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        mnuBack_Click();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// A close that the window manager asks for asks as "Back To Catalog" does.
+// It is answered once the request has been handled, and only Yes closes.
+// While a dialog is open the window is behind it and the request goes, as
+// the toolkit lets any close of a window behind a dialog go; so does a
+// second request while the question is still open.
+bool frmLargeRender::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    if (closerequest::isCloseRequest(eventType, message)) {
+        m_closeRequest->start();
+        return true;
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 // The render window closes with its owner.

@@ -10,6 +10,7 @@
 class PictureBox;
 class QAction;
 class QMenu;
+class QTimer;
 
 // The borderless window that shows the picked combination at the chosen
 // size, centred on the screen. A right click offers to save the picture as
@@ -30,7 +31,7 @@ public:
 
     // Sizes, centres, clears and paints the window for SelectedSerial,
     // RenderWidth and RenderHeight. A size that cannot be painted, or a
-    // picture whose memory cannot be had, is explained to the user and the
+    // render whose memory cannot be had, is explained to the user and the
     // window closes.
     void DrawBack();
 
@@ -46,11 +47,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     explicit frmLargeRender(QWidget* ownerWindow);
 
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    void showMenuFromKeyboard();
     void mnuSaveAs_Click();
     // Saves the picture, showing the progress window for a long save; the
     // reason when it fails.
@@ -63,4 +67,6 @@ private:
     void refuse(const QString& problem);
 
     SaveAsChooser m_saveAsChooser = showSaveAsDialog;
+    // Asks once the window manager's close request has been handled.
+    QTimer* m_closeRequest = nullptr;
 };

@@ -291,9 +291,14 @@ void frmSelectSize::cmdCancel_Click()
 void frmSelectSize::cmdSendSize_Click()
 {
     // What the boxes show is checked, not what was stored: a typed size
-    // beyond 32 bits left the last stored one in place.
-    if (const auto problem = rendersize::problem(core::numericValue(txtWUser->text()),
-            core::numericValue(txtHUser->text()))) {
+    // beyond 32 bits left the last stored one in place. Once the boxes are
+    // accepted they are what was stored, and the whole render's memory is
+    // checked while the dialog can still keep the user's sizes.
+    std::optional<QString> problem = rendersize::problem(core::numericValue(txtWUser->text()),
+        core::numericValue(txtHUser->text()));
+    if (!problem)
+        problem = rendersize::memoryProblem(DummyModule::RenderWidth, DummyModule::RenderHeight);
+    if (problem) {
         rendersize::showProblem(this, *problem);
         return;
     }

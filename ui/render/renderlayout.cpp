@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace renderlayout {
 
 QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale)
@@ -17,6 +19,15 @@ QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale)
     const double topTwips = (scale.toTwipsY(screen.height()) - heightTwips) / 2.0;
     return { screen.topLeft() + QPoint(scale.toPixelsX(leftTwips), scale.toPixelsY(topTwips)),
         QSize(scale.toPixelsX(widthTwips), scale.toPixelsY(heightTwips)) };
+}
+
+QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindow, QRect screen)
+{
+    const QPoint anchor = pointerOverWindow.value_or(window.center());
+    if (screen.isEmpty())
+        return anchor;
+    return { std::clamp(anchor.x(), screen.left(), screen.right()),
+        std::clamp(anchor.y(), screen.top(), screen.bottom()) };
 }
 
 QRect screenGeometry(const QWidget* widget)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +18,11 @@ namespace renderlayout {
 // in twips. A window larger than the screen overhangs both edges equally; a
 // half-pixel position goes to the even neighbour.
 QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale);
+
+// Where the render window's popup menu opens from the keyboard: at the
+// pointer when it is over the window, else at the window's centre; kept on
+// the screen, which a window larger than the screen overhangs.
+QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindow, QRect screen);
 
 // The geometry of the screen a widget is on, or of the primary screen.
 QRect screenGeometry(const QWidget* widget);

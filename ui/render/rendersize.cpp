@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <sys/mman.h>
+
 namespace rendersize {
 namespace {
 
@@ -66,6 +68,25 @@ QString allocationProblem(std::int32_t width, std::int32_t height)
                .arg(width)
                .arg(height)
         + acceptedRange();
+}
+
+std::int64_t imageBytes(std::int32_t width, std::int32_t height, int images)
+{
+    return std::int64_t { width } * height * 4 * images;
+}
+
+std::optional<QString> memoryProblem(std::int32_t width, std::int32_t height, int images)
+{
+    const auto bytes = static_cast<std::size_t>(imageBytes(width, height, images));
+    // A writable private mapping is refused as the images' own allocations
+    // would be: beyond the address space limit, or beyond what the system
+    // commits. Its pages are never touched, so none of them is used.
+    void* reserved
+        = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (reserved == MAP_FAILED)
+        return allocationProblem(width, height);
+    munmap(reserved, bytes);
+    return std::nullopt;
 }
 
 } // namespace rendersize

@@ -28,4 +28,17 @@ std::optional<QString> problem(double width, double height);
 // What the user is told when the picture's memory could not be had.
 QString allocationProblem(std::int32_t width, std::int32_t height);
 
+// A render holds its picture and, while its window is shown, the window's
+// off-screen copy of the same size that the toolkit redraws it from.
+inline constexpr int imagesPerRender = 2;
+
+// The bytes of `images` pictures of width x height pixels, four a pixel.
+std::int64_t imageBytes(std::int32_t width, std::int32_t height, int images);
+
+// Why `images` pictures of an accepted size cannot be had: the address
+// space for them could not be reserved. Or nothing, after giving the
+// reservation back. Nothing is touched, so a check costs no memory.
+std::optional<QString> memoryProblem(std::int32_t width, std::int32_t height,
+    int images = imagesPerRender);
+
 } // namespace rendersize

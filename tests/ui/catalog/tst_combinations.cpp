@@ -15,6 +15,8 @@ private slots:
     void serial();
     void gridHasRoomFor_data();
     void gridHasRoomFor();
+    void limitMessage_data();
+    void limitMessage();
 };
 
 void tst_Combinations::combinationCount_data()
@@ -84,6 +86,37 @@ void tst_Combinations::gridHasRoomFor()
     QFETCH(int, more);
     QFETCH(bool, room);
     QCOMPARE(combinations::gridHasRoomFor(count, more), room);
+}
+
+void tst_Combinations::limitMessage_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("refused before it began")
+        << 32425 << 343 << 0
+        << "It holds 32425 now, and these ranges would add 343 more, so none were added.";
+    QTest::newRow("stopped part-way")
+        << 32767 << 3 << 1
+        << "It holds 32767 now, and these ranges would have added 3, so 1 of them were added "
+           "and the rest were not.";
+}
+
+// Both say the limit and how to make room.
+void tst_Combinations::limitMessage()
+{
+    QFETCH(int, held);
+    QFETCH(int, total);
+    QFETCH(int, added);
+    QFETCH(QString, outcome);
+    const QString text = combinations::limitMessage(held, total, added);
+    QVERIFY2(text.startsWith(QLatin1String("The catalog can hold at most 32767 pictures. ")),
+        qPrintable(text));
+    QVERIFY2(text.contains(outcome), qPrintable(text));
+    QVERIFY2(text.endsWith(QLatin1String(
+                 "\n\nPress \"Unload Pictures\" to empty the catalog, or choose smaller ranges.")),
+        qPrintable(text));
 }
 
 QTEST_APPLESS_MAIN(tst_Combinations)

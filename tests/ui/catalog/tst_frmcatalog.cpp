@@ -4,11 +4,14 @@
 #include "engine/modpaintpellumara.h"
 #include "engine/surfacefixtures.h"
 #include "platform/picturebox.h"
+#include "platform/queuedinput.h"
 #include "platform/scrollbartesting.h"
 #include "platform/vbscrollbar.h"
+#include "ui/catalog/combinations.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/progress/progressbar.h"
+#include "ui/render/rendertestutils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,6 +83,8 @@ private slots:
     void thumbnailsShowThePaintersPictures();
     void progressWindowEndsFull();
     void gridLimitRefusesAndSaysWhy();
+    void queuedGeneratesRunOneAfterTheOther();
+    void generationMeetingTheLimitStopsThere();
 
     // Select mode and picking.
     void selectToggle();
@@ -651,6 +656,71 @@ void tst_frmCatalog::gridLimitRefusesAndSaysWhy()
     QCOMPARE(m_catalog->sclPage->maximum(), 3276);
     QVERIFY(!m_catalog->Load_Next_PictureBox());
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 32767 });
+}
+
+// Generate, a raised blue TO selector and Generate again, all clicked
+// before the first generation has begun: each runs when the one before it
+// has ended, as if it had been instant, and no generation runs inside
+// another.
+void tst_frmCatalog::queuedGeneratesRunOneAfterTheOther()
+{
+    QScrollBar* blueTo = m_catalog->scl[6]->scrollBar();
+    queuedinput::click(m_catalog->cmdGenerate);
+    queuedinput::click(blueTo, partRect(blueTo, QStyle::SC_ScrollBarSubLine).center());
+    queuedinput::click(m_catalog->cmdGenerate);
+    int mostProgressWindows = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        mostProgressWindows = std::max(mostProgressWindows, int(progressWindows().size()));
+    });
+    watch.start(0);
+    QTRY_COMPARE(m_catalog->PictureCount, std::int16_t { 3 });
+    QCOMPARE(tags(), (QStringList { "111", "111", "112" }));
+    QCOMPARE(m_catalog->scl[6]->value(), 2);
+    // Both progress windows closed; neither was open while the other was.
+    deletePendingWindows();
+    QVERIFY(progressWindows().isEmpty());
+    QVERIFY(mostProgressWindows <= 1);
+}
+
+// Whatever fills the grid while the progress window is drawn, after the
+// check for room, the generation stops at the first thumbnail that does not
+// fit and says why; the thumbnails before it stay as they were.
+void tst_frmCatalog::generationMeetingTheLimitStopsThere()
+{
+    m_catalog->hide();
+    setSelectors({ 1, 1, 1, 1, 1, 3 });
+    while (m_catalog->PictureCount < 32767 - 3)
+        QVERIFY(m_catalog->Load_Next_PictureBox());
+    // Runs with the window events that draw the progress window.
+    QTimer::singleShot(0, m_catalog, [this] {
+        for (int added = 0; added < 2; ++added) {
+            QVERIFY(m_catalog->Load_Next_PictureBox());
+            m_catalog->picStyle.back()->setTag(QStringLiteral("earlier"));
+        }
+    });
+    MessageBoxSeen seen;
+    rendertest::onNextModal<QMessageBox>([&seen](QMessageBox* box) {
+        seen = { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
+        box->button(QMessageBox::Ok)->click();
+    });
+    m_catalog->cmdGenerate->click();
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QStringLiteral("Pellumara Generator"));
+    QCOMPARE(seen.text, combinations::limitMessage(32767, 3, 1));
+    QCOMPARE(m_catalog->PictureCount, std::int16_t { 32767 });
+    const QStringList lastTags { m_catalog->picStyle[32765]->tag(),
+        m_catalog->picStyle[32766]->tag(), m_catalog->picStyle[32767]->tag() };
+    QCOMPARE(lastTags, (QStringList { "earlier", "earlier", "111" }));
+    // The last one painted with its own combination, the earlier ones never.
+    ImageSurface expected(QSize(53, 45), ImageSurface::Offer::PointsOnly);
+    modPaintPellumara::PaintCombinationPointByPoint(expected, 1, 1, 1, 1);
+    QCOMPARE(firstDifference(m_catalog->picStyle[32767]->image(), expected.image()), QString());
+    QCOMPARE(m_catalog->picStyle[32766]->image(), m_catalog->picStyle[1]->image());
+    QCOMPARE(m_catalog->sclPage->maximum(), 3276);
+    deletePendingWindows();
+    QVERIFY(progressWindows().isEmpty());
 }
 
 void tst_frmCatalog::selectToggle()

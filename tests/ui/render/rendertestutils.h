@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +155,17 @@ inline void verifyModalsShown()
         const QString failure = QStringLiteral("%1 never opened in %2").arg(wait->what, wait->test);
         QTest::qFail(qPrintable(failure), wait->file, wait->line);
     }
+}
+
+// A plain window, shown, in the place of the catalog window that owns the
+// render window.
+inline QWidget* shownCatalogWindow()
+{
+    auto* catalog = new QWidget;
+    catalog->setWindowTitle(QStringLiteral("catalog"));
+    catalog->resize(400, 300);
+    catalog->show();
+    return catalog;
 }
 
 // Bits per pixel of BMP data: the info header's biBitCount.
@@ -459,5 +471,50 @@ private:
     void (*m_savedHandler)(int) = nullptr;
     bool m_active = false;
 };
+
+// The address space the process takes now, from /proc, or 0.
+inline rlim_t addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB"))
+                                             .match(QString::fromLatin1(status.readAll()));
+    return size.hasMatch() ? size.captured(1).toULongLong() * 1024 : 0;
+}
+
+// Limits the process's address space, while it exists, to what it takes
+// now and `headroom` bytes more, as on a machine with little memory.
+// AddressSanitizer reserves far more address space than any such limit
+// leaves, so it cannot be used there.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(rlim_t headroom)
+    {
+        const rlim_t inUse = addressSpaceInUse();
+        if (usable() && inUse > 0 && getrlimit(RLIMIT_AS, &m_saved) == 0) {
+            rlimit limited = m_saved;
+            limited.rlim_cur = inUse + headroom;
+            m_active = setrlimit(RLIMIT_AS, &limited) == 0;
+        }
+    }
+    ~AddressSpaceLimit()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_AS, &m_saved);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+    static bool usable() { return !qEnvironmentVariableIsSet("ASAN_OPTIONS"); }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved {};
+    bool m_active = false;
+};
+
+inline constexpr rlim_t mebibytes = rlim_t { 1024 } * 1024;
 
 } // namespace rendertest

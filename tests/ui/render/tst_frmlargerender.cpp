@@ -3,11 +3,13 @@
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
+#include "platform/queuedinput.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -32,8 +34,11 @@ private slots:
     void progressWindowClosesAtTheEnd();
     void menuOpensOnRightRelease_data();
     void menuOpensOnRightRelease();
+    void keyboardOpensTheMenu_data();
+    void keyboardOpensTheMenu();
     void confirmQuit_data();
     void confirmQuit();
+    void inputQueuedBeforeThePaintingWaitsForIt();
     void nextPickReusesTheWindow();
     void closesWithTheCatalog();
     void saveAs_data();
@@ -44,6 +49,7 @@ private slots:
     void failedLongSave();
     void unpaintableSize_data();
     void unpaintableSize();
+    void pictureWithoutMemory_data();
     void pictureWithoutMemory();
 
 private:
@@ -125,10 +131,7 @@ protected:
 
 void tst_frmLargeRender::init()
 {
-    m_catalog = new QWidget;
-    m_catalog->setWindowTitle(QStringLiteral("catalog"));
-    m_catalog->resize(400, 300);
-    m_catalog->show();
+    m_catalog = shownCatalogWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
     DummyModule::SelectedSerial = QStringLiteral("217");
     DummyModule::RenderWidth = renderSize.width();
@@ -259,17 +262,65 @@ void tst_frmLargeRender::menuOpensOnRightRelease()
     QCOMPARE(render->Picture1->image(), before);
 }
 
+void tst_frmLargeRender::keyboardOpensTheMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("pointerOverWindow");
+    QTest::addColumn<bool>("opens");
+    for (const bool over : { true, false }) {
+        const char* where = over ? "pointer over the window" : "pointer elsewhere";
+        QTest::addRow("Menu key, %s", where)
+            << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << over << true;
+        QTest::addRow("Shift+F10, %s", where)
+            << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << over << true;
+    }
+    QTest::newRow("F10 alone") << int(Qt::Key_F10) << Qt::KeyboardModifiers() << true << false;
+    QTest::newRow("Ctrl+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << true << false;
+}
+
+// The popup opens at the pointer over the window, else at its centre.
+void tst_frmLargeRender::keyboardOpensTheMenu()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, pointerOverWindow);
+    QFETCH(bool, opens);
+    frmLargeRender* render = drawn();
+    const QPoint pointer = pointerOverWindow ? render->mapToGlobal(QPoint(100, 120))
+                                             : render->geometry().topLeft() - QPoint(20, 20);
+    QCursor::setPos(pointer);
+    QTRY_COMPARE(QCursor::pos(), pointer);
+    QTest::keyClick(render, static_cast<Qt::Key>(key), modifiers);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCOMPARE(menu != nullptr, opens);
+    if (menu == nullptr)
+        return;
+    QCOMPARE(menu, render->mnuActions);
+    QCOMPARE(menu->pos(), pointerOverWindow ? pointer : render->geometry().center());
+    // With the menu open the keys are the menu's: S saves, Esc closes it.
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(frmLargeRender::loaded(), render);
+}
+
 void tst_frmLargeRender::confirmQuit_data()
 {
+    QTest::addColumn<bool>("escape");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("No keeps the picture") << "No" << false;
-    QTest::newRow("Yes tosses it") << "Yes" << true;
-    QTest::newRow("Enter answers Yes") << "Enter" << true;
+    for (const bool escape : { false, true }) {
+        const char* asked = escape ? "Esc" : "Back To Catalog";
+        QTest::addRow("%s, No keeps the picture", asked) << escape << "No" << false;
+        QTest::addRow("%s, Yes tosses it", asked) << escape << "Yes" << true;
+        QTest::addRow("%s, Enter answers Yes", asked) << escape << "Enter" << true;
+    }
 }
 
 void tst_frmLargeRender::confirmQuit()
 {
+    QFETCH(bool, escape);
     QFETCH(QString, answer);
     QFETCH(bool, closes);
     frmLargeRender* render = drawn();
@@ -292,7 +343,10 @@ void tst_frmLargeRender::confirmQuit()
             box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)
                 ->click();
     });
-    chooseFromMenu(render, render->mnuBack);
+    if (escape)
+        QTest::keyClick(render, Qt::Key_Escape);
+    else
+        chooseFromMenu(render, render->mnuBack);
     settle();
 
     QCOMPARE(text, QStringLiteral("You didn't save your current picture. Do you want to toss it?"));
@@ -309,6 +363,32 @@ void tst_frmLargeRender::confirmQuit()
         QVERIFY(render->isVisible());
         QCOMPARE(render->Picture1->image(), before);
     }
+}
+
+// A right click and S that arrive while the render starts are handled once
+// it is painted: Save As saves the painted picture, not the cleared one.
+void tst_frmLargeRender::inputQueuedBeforeThePaintingWaitsForIt()
+{
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("217.bmp"));
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    QVERIFY(QTest::qWaitForWindowExposed(render));
+    bool paintedWhenChosen = false;
+    render->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
+        paintedWhenChosen = !progressWindowShown();
+        return path;
+    });
+    queuedinput::click(render, QPoint(100, 100), Qt::RightButton);
+    queuedinput::key(render, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+    render->DrawBack();
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QTRY_VERIFY2(frmLargeRender::loaded() == nullptr, "the queued Save As did not save");
+    QVERIFY(paintedWhenChosen);
+
+    const QImage saved = QImage(path, "BMP").convertToFormat(QImage::Format_RGB32);
+    settle();
+    QCOMPARE(saved, drawn()->Picture1->image());
 }
 
 void tst_frmLargeRender::nextPickReusesTheWindow()
@@ -533,19 +613,20 @@ void tst_frmLargeRender::unpaintableSize()
     QVERIFY(m_catalog->isVisible());
 }
 
-// A picture of an accepted size whose memory cannot be had is explained in
-// the same way instead of crashing.
+void tst_frmLargeRender::pictureWithoutMemory_data()
+{
+    QTest::addColumn<int>("headroomMiB");
+    QTest::newRow("no room for the picture") << 512;
+    QTest::newRow("no room for the window's copy of it") << 1536;
+}
+
+// A render of an accepted size whose memory cannot be had is explained in
+// the same way instead of crashing or showing a black window.
 void tst_frmLargeRender::pictureWithoutMemory()
 {
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+    QFETCH(int, headroomMiB);
+    if (!AddressSpaceLimit::usable())
         QSKIP("AddressSanitizer reserves more address space than the limit leaves");
-    QFile status(QStringLiteral("/proc/self/status"));
-    QVERIFY(status.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB"))
-                                             .match(QString::fromLatin1(status.readAll()));
-    QVERIFY(size.hasMatch());
-    const rlim_t inUse = size.captured(1).toULongLong() * 1024;
-
     DummyModule::RenderWidth = 16384;
     DummyModule::RenderHeight = 16384;
     QString message;
@@ -553,14 +634,12 @@ void tst_frmLargeRender::pictureWithoutMemory()
         message = box->text();
         box->accept();
     });
-    rlimit saved {};
-    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = inUse + rlim_t { 512 } * 1024 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    setrlimit(RLIMIT_AS, &saved);
+    {
+        AddressSpaceLimit limit(rlim_t(headroomMiB) * mebibytes);
+        QVERIFY(limit.active());
+        frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+        render->DrawBack();
+    }
     settle();
     QVERIFY2(message.contains(QLatin1String("not enough memory")), qPrintable(message));
     QCOMPARE(frmLargeRender::loaded(), nullptr);

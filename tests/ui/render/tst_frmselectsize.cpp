@@ -521,44 +521,71 @@ void tst_frmSelectSize::openRenderWindowIsReused()
 void tst_frmSelectSize::refusedSize_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typedHeight");
+    QTest::addColumn<int>("headroomMiB");
     QTest::addColumn<QString>("cause");
     QTest::newRow("0") << "0"
-                       << "width of 0 pixels";
+                       << "" << 0 << "width of 0 pixels";
     QTest::newRow("-5") << "-5"
-                        << "width of -5 pixels";
+                        << "" << 0 << "width of -5 pixels";
     QTest::newRow("100000") << "100000"
-                            << "width of 100000 pixels";
+                            << "" << 0 << "width of 100000 pixels";
     QTest::newRow("beyond 32 bits") << "99999999999"
-                                    << "width of 99999999999 pixels";
+                                    << "" << 0 << "width of 99999999999 pixels";
     QTest::newRow("1e309") << "1e309"
-                           << "width is far too large";
+                           << "" << 0 << "width is far too large";
+    // The picture alone would fit; with the window's copy of it, it does not.
+    QTest::newRow("no memory for the whole render")
+        << "16384"
+        << "16384" << 1536 << "not enough memory for a picture of 16384 x 16384 pixels";
 }
 
-// OK with a size that cannot be painted says why and keeps the dialog.
+// OK with a size that cannot be painted says why and keeps the dialog with
+// the sizes the user typed.
 void tst_frmSelectSize::refusedSize()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, typedHeight);
+    QFETCH(int, headroomMiB);
     QFETCH(QString, cause);
+    if (headroomMiB > 0 && !AddressSpaceLimit::usable())
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
     QString message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool stillOpen = false;
+    QStringList kept;
     onNextModal<frmSelectSize>([&](frmSelectSize* dialog) {
         chooseOther(dialog->chkWUser);
         typeInto(dialog->txtWUser, typed);
+        if (!typedHeight.isEmpty()) {
+            chooseOther(dialog->chkHUser);
+            typeInto(dialog->txtHUser, typedHeight);
+        }
         onNextModal<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
             icon = box->icon();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QTest::mouseClick(dialog->cmdSendSize, Qt::LeftButton);
+        {
+            std::optional<AddressSpaceLimit> limit;
+            if (headroomMiB > 0)
+                limit.emplace(rlim_t(headroomMiB) * mebibytes);
+            QTest::mouseClick(dialog->cmdSendSize, Qt::LeftButton);
+        }
         stillOpen = frmSelectSize::loaded() == dialog && dialog->isVisible();
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        if (stillOpen) {
+            kept = QStringList { dialog->txtWUser->text(), dialog->txtHUser->text() };
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
     });
     frmSelectSize::openModal(m_catalog);
     QVERIFY2(message.contains(cause), qPrintable(message));
     QVERIFY2(message.contains(QLatin1String("1 to 32767 pixels")), qPrintable(message));
     QCOMPARE(icon, QMessageBox::Warning);
     QVERIFY(stillOpen);
+    QCOMPARE(kept.value(0), typed);
+    if (!typedHeight.isEmpty())
+        QCOMPARE(kept.value(1), typedHeight);
     QCOMPARE(frmLargeRender::loaded(), nullptr);
     QVERIFY(m_catalog->isVisible());
 }

@@ -14,6 +14,8 @@ private slots:
     void windowGeometry();
     void serialStyles_data();
     void serialStyles();
+    void keyboardMenuPosition_data();
+    void keyboardMenuPosition();
 };
 
 void tst_RenderLayout::windowGeometry_data()
@@ -66,6 +68,35 @@ void tst_RenderLayout::serialStyles()
     QFETCH(QString, serial);
     QFETCH(Styles, expected);
     QCOMPARE(renderlayout::serialStyles(serial), expected);
+}
+
+void tst_RenderLayout::keyboardMenuPosition_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("pointerOverWindow");
+    QTest::addColumn<QPoint>("expected");
+    // On a screen of 1280 x 1024 pixels.
+    const QRect window(320, 272, 640, 480);
+    QTest::newRow("at the pointer") << window << QPoint(400, 300) << true << QPoint(400, 300);
+    QTest::newRow("pointer elsewhere: the centre")
+        << window << QPoint(5, 5) << false << QPoint(639, 511);
+    QTest::newRow("window larger than the screen: its centre is the screen's")
+        << QRect(-360, -488, 2000, 2000) << QPoint() << false << QPoint(639, 511);
+    QTest::newRow("kept on the screen")
+        << QRect(900, 800, 1000, 1000) << QPoint() << false << QPoint(1279, 1023);
+    QTest::newRow("left of and above the screen")
+        << QRect(-2000, -2000, 1000, 1000) << QPoint() << false << QPoint(0, 0);
+}
+
+void tst_RenderLayout::keyboardMenuPosition()
+{
+    QFETCH(QRect, window);
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, pointerOverWindow);
+    QFETCH(QPoint, expected);
+    const std::optional<QPoint> over = pointerOverWindow ? std::optional(pointer) : std::nullopt;
+    QCOMPARE(renderlayout::keyboardMenuPosition(window, over, QRect(0, 0, 1280, 1024)), expected);
 }
 
 QTEST_MAIN(tst_RenderLayout)

@@ -1,3 +1,5 @@
+#include "rendertestutils.h"
+
 #include "ui/render/rendersize.h"
 
 #include <QTest>
@@ -14,6 +16,10 @@ private slots:
     void problem_data();
     void problem();
     void allocationProblemNamesTheRange();
+    void imageBytes_data();
+    void imageBytes();
+    void memoryProblem_data();
+    void memoryProblem();
 };
 
 void tst_RenderSize::typedSize_data()
@@ -91,6 +97,63 @@ void tst_RenderSize::allocationProblemNamesTheRange()
     const QString text = rendersize::allocationProblem(16384, 16384);
     QVERIFY(text.contains(QLatin1String("16384 x 16384")));
     QVERIFY(text.contains(QLatin1String("1 to 32767 pixels")));
+}
+
+void tst_RenderSize::imageBytes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("one pixel") << 1 << 1 << 1 << qint64 { 4 };
+    QTest::newRow("640 x 480, a render")
+        << 640 << 480 << rendersize::imagesPerRender << qint64 { 2457600 };
+    QTest::newRow("largest picture, a render")
+        << 16384 << 16384 << rendersize::imagesPerRender << qint64 { 2147483648 };
+    QTest::newRow("largest sides, beyond 32 bits") << 32767 << 32767 << 2 << qint64 { 8589410312 };
+}
+
+void tst_RenderSize::imageBytes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, images);
+    QFETCH(qint64, bytes);
+    QCOMPARE(rendersize::imageBytes(width, height, images), bytes);
+}
+
+void tst_RenderSize::memoryProblem_data()
+{
+    QTest::addColumn<int>("headroomMiB");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no limit") << 0 << 2 << false;
+    QTest::newRow("room for both images") << 2560 << 2 << false;
+    QTest::newRow("room for the picture only") << 1536 << 2 << true;
+    QTest::newRow("room for the picture, one image asked") << 1536 << 1 << false;
+    QTest::newRow("room for neither") << 512 << 1 << true;
+}
+
+// A 16384 x 16384 render under an address space limit. Asked twice, the
+// check answers the same: the first reservation was given back.
+void tst_RenderSize::memoryProblem()
+{
+    QFETCH(int, headroomMiB);
+    QFETCH(int, images);
+    QFETCH(bool, refused);
+    std::optional<rendertest::AddressSpaceLimit> limit;
+    if (headroomMiB > 0) {
+        if (!rendertest::AddressSpaceLimit::usable())
+            QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+        limit.emplace(rlim_t(headroomMiB) * rendertest::mebibytes);
+        QVERIFY(limit->active());
+    }
+    for (int ask = 0; ask < 2; ++ask) {
+        const std::optional<QString> problem = rendersize::memoryProblem(16384, 16384, images);
+        QCOMPARE(problem.has_value(), refused);
+        if (problem)
+            QCOMPARE(*problem, rendersize::allocationProblem(16384, 16384));
+    }
 }
 
 QTEST_MAIN(tst_RenderSize)
