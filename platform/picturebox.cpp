@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <utility>
+
 PictureBox::PictureBox(QWidget* parent, Border border)
     : QWidget(parent)
     , m_border(border)
@@ -54,9 +56,19 @@ void PictureBox::clear()
         // new one is made: nothing is copied, and a large picture never
         // needs the memory of two.
         m_image = QImage();
-        m_image = QImage(size, QImage::Format_RGB32);
+        if (m_setAside.size() == size)
+            m_image = std::move(m_setAside);
+        m_setAside = QImage();
+        if (m_image.isNull())
+            m_image = QImage(size, QImage::Format_RGB32);
     }
     m_image.fill(m_backColor.rgb());
+    update();
+}
+
+void PictureBox::setImageAside()
+{
+    m_setAside = std::exchange(m_image, QImage());
     update();
 }
 

@@ -41,6 +41,11 @@ public:
 
     const QImage& image() const;
 
+    // Starts again with an empty image in the back colour, keeping the old
+    // one's memory for a later clear() at its size: fresh memory costs a
+    // large picture more than painting it.
+    void setImageAside();
+
 signals:
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
@@ -62,4 +67,5 @@ private:
     QColor m_backColor;
     QString m_tag;
     mutable QImage m_image;
+    QImage m_setAside;
 };

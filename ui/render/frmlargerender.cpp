@@ -3,6 +3,7 @@
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/fonts.h"
+#include "platform/nativebackground.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
@@ -15,9 +16,14 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 QPointer<frmLargeRender> loadedWindow;
+// The last closed window, hidden. A new load takes it back instead of making
+// a native window, its backing store and a picture again.
+QPointer<frmLargeRender> keptWindow;
 
 constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 
@@ -26,17 +32,9 @@ constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     : QWidget(ownerWindow, windowKind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Render"));
-    const TwipScale scale = TwipScale::forScreen();
-    resize(scale.toPixels(QSize(3255, 1965)));
-
     Picture1 = new PictureBox(this, PictureBox::Border::None);
-    Picture1->setFont(fonts::arial(20.25, false, true));
-    Picture1->setGeometry(rect());
     Picture1->setAccessibleName(QStringLiteral("Picture1"));
-
-    cdlSaveAs.initDir = defaultPictureFolder();
 
     mnuActions = new QMenu(QStringLiteral("Actions"), this);
     mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
@@ -48,6 +46,20 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
 
     if (ownerWindow != nullptr)
         ownerWindow->installEventFilter(this);
+    load();
+}
+
+// What a load sets: the design values of the window and its controls.
+void frmLargeRender::load()
+{
+    const TwipScale scale = TwipScale::forScreen();
+    resize(scale.toPixels(QSize(3255, 1965)));
+    Picture1->setImageAside();
+    Picture1->setFont(fonts::arial(20.25, false, true));
+    Picture1->setGeometry(rect());
+    cdlSaveAs = SaveAsDialog();
+    cdlSaveAs.initDir = defaultPictureFolder();
+    m_saveAsChooser = showSaveAsDialog;
     loadedWindow = this;
     modPaintPellumara::setRenderSurface(Picture1);
 }
@@ -65,6 +77,10 @@ frmLargeRender* frmLargeRender::loaded()
 frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
 {
     frmLargeRender* window = loadedWindow;
+    if (window == nullptr && keptWindow != nullptr) {
+        window = std::exchange(keptWindow, nullptr);
+        window->load();
+    }
     if (window == nullptr)
         window = new frmLargeRender(ownerWindow);
     else if (window->parentWidget() != ownerWindow)
@@ -99,11 +115,19 @@ void frmLargeRender::DrawBack()
         return;
     }
 
+    // Until the picture is painted the window shows its back colour. Where
+    // the window system can fill it by itself the cleared picture is not
+    // uploaded: only the finished one goes to the screen.
+    const bool filledNatively = fillWithNativeBackground(this, Picture1->backColor());
+    if (filledNatively)
+        setUpdatesEnabled(false);
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
     const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
+    if (filledNatively)
+        setUpdatesEnabled(true);
 }
 
 void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)
@@ -152,10 +176,27 @@ void frmLargeRender::ReturnToCatalog()
 
 void frmLargeRender::closeEvent(QCloseEvent* event)
 {
-    // Closed is unloaded: the next pick loads a new window, even before this
-    // one is deleted.
+    // Closed is unloaded: the next pick loads the window again, from its
+    // design values.
     unregister();
     event->accept();
+    keepForTheNextLoad();
+}
+
+// A closed window holds at most a picture of the screen's size; a larger one
+// goes at once, and so does an older kept window.
+void frmLargeRender::keepForTheNextLoad()
+{
+    const QSize screen = renderlayout::screenGeometry(this).size();
+    const QSize picture = Picture1->image().size();
+    if (qint64 { picture.width() } * picture.height()
+        > qint64 { screen.width() } * screen.height()) {
+        deleteLater();
+        return;
+    }
+    if (keptWindow != nullptr && keptWindow != this)
+        keptWindow->deleteLater();
+    keptWindow = this;
 }
 
 // The render window closes with its owner.

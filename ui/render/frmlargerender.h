@@ -47,6 +47,9 @@ protected:
 private:
     explicit frmLargeRender(QWidget* ownerWindow);
 
+    void load();
+    void keepForTheNextLoad();
+
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void mnuSaveAs_Click();
     void mnuBack_Click();
