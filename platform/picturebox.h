@@ -37,9 +37,13 @@ public:
     void clear() override;
     void setPoint(int x, int y, std::uint32_t colour) override;
     QImage* backingImage() override;
+    QImage* backingImageToOverwrite() override;
     void imageChanged() override { update(); }
 
     const QImage& image() const;
+    // The image's size, which falls short of the drawing area's only when
+    // its memory could not be had.
+    QSize imageSize() const;
 
     // Starts again with an empty image in the back colour, keeping the old
     // one's memory for a later clear() at its size: fresh memory costs a
@@ -61,11 +65,16 @@ private:
     // Hidden widgets get their resize events late, so the image is brought
     // to the drawing area's size whenever it is used, not on resize.
     void fitImageToDrawingArea() const;
+    void fillIfPending() const;
     QSize drawingAreaSize() const;
 
     Border m_border;
     QColor m_backColor;
     QString m_tag;
     mutable QImage m_image;
+    // Cleared but not yet filled: whoever looks at the image first fills it,
+    // unless a painter overwrites every pixel, so that fresh memory is
+    // touched once.
+    mutable bool m_fillPending = false;
     QImage m_setAside;
 };

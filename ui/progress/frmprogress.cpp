@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QShowEvent>
 
 frmProgress::frmProgress()
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
@@ -67,6 +68,13 @@ void frmProgress::repaintBar()
         Progress->repaint(m_unshown);
     m_unshown = QRegion();
     m_pacer.shown();
+}
+
+// Showing paints the window, bar included.
+void frmProgress::showEvent(QShowEvent* event)
+{
+    m_pacer.shown();
+    DialogFrameWindow::showEvent(event);
 }
 
 void frmProgress::closeEvent(QCloseEvent* event)

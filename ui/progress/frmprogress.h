@@ -14,7 +14,8 @@ class QLabel;
 // The small caption-less window that shows what is being painted and how far
 // the work has gone. The painting runs without an event loop, so
 // DisplayProgress repaints the bar itself: at once when a display frame has
-// passed since the last repaint, and always before the window closes.
+// passed since the window was shown or last repainted, and always before the
+// window closes.
 class frmProgress : public DialogFrameWindow, public ProgressDisplay
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     void showWithCaption(const QString& caption);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

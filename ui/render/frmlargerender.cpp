@@ -110,7 +110,7 @@ void frmLargeRender::DrawBack()
     // keeps the window smaller.
     Picture1->setGeometry(QRect(QPoint(0, 0), geometry.size()));
     Picture1->clear();
-    if (Picture1->image().size() != geometry.size()) {
+    if (Picture1->imageSize() != geometry.size()) {
         refuse(rendersize::allocationProblem(width, height));
         return;
     }
@@ -188,7 +188,7 @@ void frmLargeRender::closeEvent(QCloseEvent* event)
 void frmLargeRender::keepForTheNextLoad()
 {
     const QSize screen = renderlayout::screenGeometry(this).size();
-    const QSize picture = Picture1->image().size();
+    const QSize picture = Picture1->imageSize();
     if (qint64 { picture.width() } * picture.height()
         > qint64 { screen.width() } * screen.height()) {
         deleteLater();

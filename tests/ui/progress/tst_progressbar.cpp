@@ -220,21 +220,20 @@ void tst_ProgressBar::redrawFromThePercentShown()
 void tst_ProgressBar::repaintsOncePerFrame_data()
 {
     // Milliseconds since the window was shown, and whether the bar goes to
-    // the screen at once.
+    // the screen at once. Showing paints the bar.
     QTest::addColumn<QList<int>>("times");
     QTest::addColumn<QList<bool>>("repainted");
-    QTest::newRow("first update at once") << QList<int> { 0 } << QList<bool> { true };
-    QTest::newRow("within a frame waits")
-        << QList<int> { 0, 5, 16 } << QList<bool> { true, false, false };
-    QTest::newRow("a frame later at once")
-        << QList<int> { 0, 5, 17, 20, 34 } << QList<bool> { true, false, true, false, true };
+    QTest::newRow("within a frame of showing waits")
+        << QList<int> { 0, 16 } << QList<bool> { false, false };
+    QTest::newRow("a frame after showing at once")
+        << QList<int> { 17, 20, 33, 34 } << QList<bool> { true, false, false, true };
     QTest::newRow("slow updates all at once")
-        << QList<int> { 0, 100, 200 } << QList<bool> { true, true, true };
+        << QList<int> { 100, 200, 300 } << QList<bool> { true, true, true };
 }
 
 // Every update draws its value into the bar; the screen gets it at once only
-// when a display frame has passed since the last repaint, and the last value
-// always before the window closes.
+// when a display frame has passed since the window was shown or last
+// repainted, and the last value always before the window closes.
 void tst_ProgressBar::repaintsOncePerFrame()
 {
     QFETCH(QList<int>, times);
