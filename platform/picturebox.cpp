@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-#include <utility>
-
 PictureBox::PictureBox(QWidget* parent, Border border)
     : QWidget(parent)
     , m_border(border)
@@ -74,20 +72,9 @@ void PictureBox::clear()
         // new one is made: nothing is copied, and a large picture never
         // needs the memory of two.
         m_image = QImage();
-        if (m_setAside.size() == size)
-            m_image = std::move(m_setAside);
-        m_setAside = QImage();
-        if (m_image.isNull())
-            m_image = newRgb32Image(size);
+        m_image = newRgb32Image(size);
     }
     m_fillPending = !m_image.isNull();
-    update();
-}
-
-void PictureBox::setImageAside()
-{
-    m_setAside = std::exchange(m_image, QImage());
-    m_fillPending = false;
     update();
 }
 

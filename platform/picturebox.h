@@ -45,11 +45,6 @@ public:
     // its memory could not be had.
     QSize imageSize() const;
 
-    // Starts again with an empty image in the back colour, keeping the old
-    // one's memory for a later clear() at its size: fresh memory costs a
-    // large picture more than painting it.
-    void setImageAside();
-
 signals:
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
@@ -76,5 +71,4 @@ private:
     // unless a painter overwrites every pixel, so that fresh memory is
     // touched once.
     mutable bool m_fillPending = false;
-    QImage m_setAside;
 };

@@ -5,7 +5,7 @@
 #include <QTest>
 
 // The picture box's image after clearing: the back colour everywhere, however
-// the clear reaches it, and the memory of a picture set aside taken back.
+// the clear reaches it; and the images it is made of.
 class tst_PictureBox : public QObject
 {
     Q_OBJECT
@@ -13,8 +13,6 @@ class tst_PictureBox : public QObject
 private slots:
     void clearShowsTheBackColour_data();
     void clearShowsTheBackColour();
-    void setAsidePictureIsReused_data();
-    void setAsidePictureIsReused();
     void newImages_data();
     void newImages();
 };
@@ -76,33 +74,6 @@ void tst_PictureBox::clearShowsTheBackColour()
     }
     QVERIFY(!seen.isNull());
     QVERIFY(allBack(seen));
-}
-
-void tst_PictureBox::setAsidePictureIsReused_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("small") << QSize(64, 48);
-    QTest::newRow("in huge pages") << QSize(1920, 1080);
-}
-
-// A picture set aside comes back, cleared, at its own size; meanwhile the box
-// shows an empty picture of its drawing area.
-void tst_PictureBox::setAsidePictureIsReused()
-{
-    QFETCH(QSize, size);
-    PictureBox box(nullptr, PictureBox::Border::None);
-    box.setBackColor(back);
-    box.resize(size);
-    paintSomething(box);
-    const uchar* memory = box.image().constBits();
-    box.setImageAside();
-    box.resize(20, 10);
-    QCOMPARE(box.image().size(), QSize(20, 10));
-    QVERIFY(allBack(box.image()));
-    box.resize(size);
-    box.clear();
-    QCOMPARE(box.image().constBits(), memory);
-    QVERIFY(allBack(box.image()));
 }
 
 void tst_PictureBox::newImages_data()

@@ -22,7 +22,7 @@ namespace {
 
 QPointer<frmLargeRender> loadedWindow;
 // The last closed window, hidden. A new load takes it back instead of making
-// a native window, its backing store and a picture again.
+// a native window and its backing store again.
 QPointer<frmLargeRender> keptWindow;
 
 constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
@@ -52,16 +52,21 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
 // What a load sets: the design values of the window and its controls.
 void frmLargeRender::load()
 {
+    setDesignValues();
+    loadedWindow = this;
+    modPaintPellumara::setRenderSurface(Picture1);
+}
+
+void frmLargeRender::setDesignValues()
+{
     const TwipScale scale = TwipScale::forScreen();
     resize(scale.toPixels(QSize(3255, 1965)));
-    Picture1->setImageAside();
     Picture1->setFont(fonts::arial(20.25, false, true));
     Picture1->setGeometry(rect());
+    Picture1->clear();
     cdlSaveAs = SaveAsDialog();
     cdlSaveAs.initDir = defaultPictureFolder();
     m_saveAsChooser = showSaveAsDialog;
-    loadedWindow = this;
-    modPaintPellumara::setRenderSurface(Picture1);
 }
 
 frmLargeRender::~frmLargeRender()
@@ -183,17 +188,18 @@ void frmLargeRender::closeEvent(QCloseEvent* event)
     keepForTheNextLoad();
 }
 
-// A closed window holds at most a picture of the screen's size; a larger one
-// goes at once, and so does an older kept window.
+// A closed window keeps its native window and the toolkit's backing store,
+// whose memory is that of a picture of the window's size, and gives its
+// picture back: a fresh picture costs far less than a fresh backing store. A
+// window larger than the screen goes at once, and so does an older kept one.
 void frmLargeRender::keepForTheNextLoad()
 {
     const QSize screen = renderlayout::screenGeometry(this).size();
-    const QSize picture = Picture1->imageSize();
-    if (qint64 { picture.width() } * picture.height()
-        > qint64 { screen.width() } * screen.height()) {
+    if (qint64 { width() } * height() > qint64 { screen.width() } * screen.height()) {
         deleteLater();
         return;
     }
+    setDesignValues();
     if (keptWindow != nullptr && keptWindow != this)
         keptWindow->deleteLater();
     keptWindow = this;

@@ -48,6 +48,7 @@ private:
     explicit frmLargeRender(QWidget* ownerWindow);
 
     void load();
+    void setDesignValues();
     void keepForTheNextLoad();
 
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);

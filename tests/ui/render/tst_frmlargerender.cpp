@@ -36,8 +36,8 @@ private slots:
     void confirmQuit();
     void nextPickReusesTheWindow();
     void loadAfterCloseStartsFromTheDesign();
-    void closedWindowKeepsAScreenSizedPicture_data();
-    void closedWindowKeepsAScreenSizedPicture();
+    void closedWindowKeepsNoPicture_data();
+    void closedWindowKeepsNoPicture();
     void closesWithTheCatalog();
     void saveAs_data();
     void saveAs();
@@ -326,16 +326,17 @@ void tst_frmLargeRender::loadAfterCloseStartsFromTheDesign()
     QCOMPARE(frmLargeRender::loaded(), render);
 }
 
-void tst_frmLargeRender::closedWindowKeepsAScreenSizedPicture_data()
+void tst_frmLargeRender::closedWindowKeepsNoPicture_data()
 {
     QTest::addColumn<bool>("largerThanTheScreen");
-    QTest::newRow("640 x 480 is kept") << false;
-    QTest::newRow("twice the screen goes") << true;
+    QTest::newRow("640 x 480") << false;
+    QTest::newRow("twice the screen") << true;
 }
 
-// No render window shows, so what is held must stay small: at most a
-// picture of the screen's size, which the next render of that size reuses.
-void tst_frmLargeRender::closedWindowKeepsAScreenSizedPicture()
+// No render window shows, so what is held must stay small: a closed window
+// gives its picture back at once, and one larger than the screen goes
+// altogether.
+void tst_frmLargeRender::closedWindowKeepsNoPicture()
 {
     QFETCH(bool, largerThanTheScreen);
     const QSize screen = m_catalog->screen()->geometry().size();
@@ -345,16 +346,15 @@ void tst_frmLargeRender::closedWindowKeepsAScreenSizedPicture()
     DummyModule::RenderHeight = size.height();
     frmLargeRender* render = drawn();
     QCOMPARE(render->Picture1->image().size(), size);
-    const uchar* pixels = render->Picture1->image().constBits();
     const QPointer<frmLargeRender> closed = render;
     render->close();
+    if (!largerThanTheScreen)
+        QCOMPARE(render->Picture1->imageSize(), TwipScale::forScreen().toPixels(QSize(3255, 1965)));
     settle();
     QCOMPARE(closed == nullptr, largerThanTheScreen);
 
     frmLargeRender* next = drawn();
     QCOMPARE(next->Picture1->image().size(), size);
-    if (!largerThanTheScreen)
-        QCOMPARE(next->Picture1->image().constBits(), pixels);
 }
 
 void tst_frmLargeRender::closesWithTheCatalog()
