@@ -1,4 +1,5 @@
 #include "app/dummymodule.h"
+#include "bench/plainwindow.h"
 #include "bench/qtbenchmain.h"
 #include "platform/picturebox.h"
 #include "ui/render/bmpsave.h"
@@ -42,24 +43,11 @@ void setRender(QSize size)
     DummyModule::RenderHeight = size.height();
 }
 
-// A window of the render's size and place, filled with one colour.
-QWidget* plainWindow(QSize size)
-{
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(255, 0, 255));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    window->setGeometry(renderlayout::windowGeometry(size, renderlayout::screenGeometry(window),
-        TwipScale::forWidget(window)));
-    return window;
-}
-
 void BM_PlainWindow(benchmark::State& state)
 {
     const QSize size = sizeOf(state);
     while (state.KeepRunning()) {
-        QWidget* window = plainWindow(size);
+        QWidget* window = plainwindow::make(size);
         window->show();
         settle();
         state.PauseTiming();
@@ -73,7 +61,7 @@ void BM_PlainWindow(benchmark::State& state)
 // The same window painted again, as after a DrawBack at the same size.
 void BM_PlainWindowRepaint(benchmark::State& state)
 {
-    QWidget* window = plainWindow(sizeOf(state));
+    QWidget* window = plainwindow::make(sizeOf(state));
     window->show();
     settle();
     while (state.KeepRunning())
@@ -82,13 +70,40 @@ void BM_PlainWindowRepaint(benchmark::State& state)
     settle();
 }
 
-// A pick that loads the render window.
+// A pick that loads the render window for the first time: its owner, and
+// with it every window kept from earlier renders, goes after each one.
 void BM_RenderNewWindow(benchmark::State& state)
 {
     const QSize size = sizeOf(state);
     setRender(size);
     while (state.KeepRunning()) {
-        frmLargeRender::showOwnedBy(nullptr)->DrawBack();
+        state.PauseTiming();
+        auto* owner = new QWidget;
+        state.ResumeTiming();
+        frmLargeRender::showOwnedBy(owner)->DrawBack();
+        settle();
+        state.PauseTiming();
+        frmLargeRender::loaded()->close();
+        delete owner;
+        settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * size.width() * size.height());
+}
+
+// A pick that loads the render window again after "Back To Catalog" or a
+// save closed it, at the same size.
+void BM_RenderWindowAgain(benchmark::State& state)
+{
+    const QSize size = sizeOf(state);
+    setRender(size);
+    QWidget owner;
+    frmLargeRender::showOwnedBy(&owner)->DrawBack();
+    settle();
+    frmLargeRender::loaded()->close();
+    settle();
+    while (state.KeepRunning()) {
+        frmLargeRender::showOwnedBy(&owner)->DrawBack();
         settle();
         state.PauseTiming();
         frmLargeRender::loaded()->close();
@@ -197,6 +212,7 @@ void renderSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Args({ 1920, 1080 })
         ->Args({ 3840, 2160 })
+        ->Args({ 7680, 4320 })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
@@ -206,9 +222,11 @@ void renderSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_PlainWindow)->Apply(renderSizes);
 BENCHMARK(BM_PlainWindowRepaint)->Apply(renderSizes);
 BENCHMARK(BM_RenderNewWindow)->Apply(renderSizes);
+BENCHMARK(BM_RenderWindowAgain)->Apply(renderSizes);
 BENCHMARK(BM_RenderOpenWindow)
     ->ArgsProduct({ { 1920 }, { 1080 }, { 1, 0 } })
     ->ArgsProduct({ { 3840 }, { 2160 }, { 1, 0 } })
+    ->ArgsProduct({ { 7680 }, { 4320 }, { 1, 0 } })
     ->ArgNames({ "", "", "resized" })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

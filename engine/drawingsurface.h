@@ -25,6 +25,9 @@ public:
     // one, so that the painter can write whole runs of pixels into it. After
     // writing there the painter calls imageChanged().
     virtual QImage* backingImage() { return nullptr; }
+    // The same for a painter that writes every pixel of it: what clear()
+    // left there need not be filled first.
+    virtual QImage* backingImageToOverwrite() { return backingImage(); }
     virtual void imageChanged() { }
 };
 

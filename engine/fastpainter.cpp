@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace modPaintPellumara::fast {
@@ -121,6 +124,70 @@ void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, st
     }
 }
 
+// Large images are painted by a few threads, each taking some of a band's
+// rows: the band is finished, and its progress reported, when all are done.
+int paintThreads()
+{
+    static const int count
+        = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return count;
+}
+
+// The rows top to bottom - 1 of one band.
+struct Slice
+{
+    const Canvas& canvas;
+    Band band;
+    std::int32_t (*paintBand)(const Band&);
+    std::int32_t first;
+    std::int32_t last;
+    bool streaming;
+};
+
+void paintSlice(Slice slice, std::int32_t top, std::int32_t bottom)
+{
+    Band& band = slice.band;
+    band.pixels += top * band.stride;
+    band.rows = bottom - top;
+    band.rowV += top;
+    band.rowBits += top;
+    std::vector<std::uint32_t> rowBuffer;
+    if (slice.streaming) {
+        rowBuffer.resize(bandColumns);
+        band.rowBuffer = rowBuffer.data();
+    }
+    const std::int32_t vectorLast = slice.first + slice.paintBand(band);
+    paintPoints(slice.canvas, vectorLast, slice.last, top, bottom);
+    // Streamed pixels take their place among other stores only after a fence.
+    if (band.rowBuffer != nullptr)
+        _mm_sfence();
+}
+
+// Rows 0 to rows - 1 of a band, split between the threads. A thread that
+// cannot be started leaves its rows to this one.
+void paintInSlices(const Slice& slice, std::int32_t rows, int threads)
+{
+    std::vector<std::future<void>> helpers;
+    std::vector<std::pair<std::int32_t, std::int32_t>> leftOver;
+    const auto bounds = [&](int index) {
+        return static_cast<std::int32_t>(std::int64_t { rows } * index / threads);
+    };
+    for (int index = 1; index < threads; ++index) {
+        const std::int32_t top = bounds(index);
+        const std::int32_t bottom = bounds(index + 1);
+        try {
+            helpers.push_back(std::async(std::launch::async, paintSlice, slice, top, bottom));
+        } catch (const std::system_error&) {
+            leftOver.emplace_back(top, bottom);
+        }
+    }
+    paintSlice(slice, 0, bounds(1));
+    for (const auto& [top, bottom] : leftOver)
+        paintSlice(slice, top, bottom);
+    for (std::future<void>& helper : helpers)
+        helper.get();
+}
+
 } // namespace
 
 // Whole 64-byte cache lines are streamed; the part lines at either end,
@@ -190,12 +257,8 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     band.rowV = tables.rowV.data();
     band.rowBits = tables.rowBits.data();
 
-    std::vector<std::uint32_t> rowBuffer;
-    if (image.sizeInBytes() > streamingBytes) {
-        rowBuffer.resize(bandColumns);
-        band.rowBuffer = rowBuffer.data();
-    }
-
+    const bool streaming = image.sizeInBytes() > streamingBytes;
+    const int threads = streaming ? paintThreads() : 1;
     for (std::int32_t first = 0; first < width + 1; first += bandColumns) {
         const std::int32_t end = std::min(first + bandColumns, width + 1);
         const std::int32_t last = std::min(end, columns);
@@ -204,8 +267,8 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
             band.columns = std::max(std::min(end, vectorColumns) - first, 0);
             band.columnU = tables.columnU.data() + first;
             band.columnBits = tables.columnBits.data() + first;
-            const std::int32_t vectorLast = first + paintBand(band);
-            paintPoints(canvas, vectorLast, last, 0, vectorRows);
+            const Slice whole { canvas, band, paintBand, first, last, streaming };
+            paintInSlices(whole, vectorRows, threads);
             paintPoints(canvas, first, last, vectorRows, rows);
         }
         if (columnDone) {
@@ -213,9 +276,6 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
                 columnDone(x);
         }
     }
-    // Streamed pixels take their place among other stores only after a fence.
-    if (band.rowBuffer != nullptr)
-        _mm_sfence();
 }
 
 } // namespace modPaintPellumara::fast

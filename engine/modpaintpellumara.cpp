@@ -136,7 +136,8 @@ PaintResult PaintCombination(DrawingSurface& surface, std::int16_t step, std::in
 {
     if (!prepare(surface, step))
         return PaintResult::Refused;
-    QImage* image = step == 1 ? surface.backingImage() : nullptr;
+    // With step 1 either loop sets every pixel of the drawing area.
+    QImage* image = step == 1 ? surface.backingImageToOverwrite() : nullptr;
     if (image != nullptr && image->format() == QImage::Format_RGB32)
         paintIntoImage(surface, *image, redStyle, greenStyle, blueStyle);
     else

@@ -1,6 +1,7 @@
 #include "platform/picturebox.h"
 
 #include "platform/bevel.h"
+#include "platform/largeimage.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,23 +41,39 @@ void PictureBox::setBackColor(const QColor& color)
 
 float PictureBox::scaleWidth() const
 {
-    return static_cast<float>(image().width());
+    return static_cast<float>(imageSize().width());
 }
 
 float PictureBox::scaleHeight() const
 {
-    return static_cast<float>(image().height());
+    return static_cast<float>(imageSize().height());
 }
 
 QImage* PictureBox::backingImage()
 {
     fitImageToDrawingArea();
+    fillIfPending();
     return &m_image;
+}
+
+QImage* PictureBox::backingImageToOverwrite()
+{
+    if (m_image.size() != drawingAreaSize())
+        return backingImage();
+    m_fillPending = false;
+    return &m_image;
+}
+
+QSize PictureBox::imageSize() const
+{
+    fitImageToDrawingArea();
+    return m_image.size();
 }
 
 const QImage& PictureBox::image() const
 {
     fitImageToDrawingArea();
+    fillIfPending();
     return m_image;
 }
 
@@ -68,15 +85,16 @@ void PictureBox::clear()
         // new one is made: nothing is copied, and a large picture never
         // needs the memory of two.
         m_image = QImage();
-        m_image = QImage(size, QImage::Format_RGB32);
+        m_image = newRgb32Image(size);
     }
-    m_image.fill(m_backColor.rgb());
+    m_fillPending = !m_image.isNull();
     update();
 }
 
 void PictureBox::setPoint(int x, int y, std::uint32_t colour)
 {
     fitImageToDrawingArea();
+    fillIfPending();
     if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
         return;
     reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgbFromColour(colour);
@@ -99,6 +117,7 @@ void PictureBox::fitImageToDrawingArea() const
     const QSize size = drawingAreaSize();
     if (m_image.size() == size)
         return;
+    fillIfPending();
     QImage resized(size, QImage::Format_RGB32);
     if (resized.isNull()) {
         // An empty drawing area, or out of memory: an empty surface, which
@@ -112,6 +131,14 @@ void PictureBox::fitImageToDrawingArea() const
         painter.drawImage(0, 0, m_image);
     }
     m_image = std::move(resized);
+}
+
+void PictureBox::fillIfPending() const
+{
+    if (!m_fillPending)
+        return;
+    m_image.fill(m_backColor.rgb());
+    m_fillPending = false;
 }
 
 QSize PictureBox::drawingAreaSize() const

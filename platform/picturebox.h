@@ -41,9 +41,13 @@ public:
     void clear() override;
     void setPoint(int x, int y, std::uint32_t colour) override;
     QImage* backingImage() override;
+    QImage* backingImageToOverwrite() override;
     void imageChanged() override { update(); }
 
     const QImage& image() const;
+    // The image's size, which falls short of the drawing area's only when
+    // its memory could not be had.
+    QSize imageSize() const;
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
@@ -60,6 +64,7 @@ private:
     // Hidden widgets get their resize events late, so the image is brought
     // to the drawing area's size whenever it is used, not on resize.
     void fitImageToDrawingArea() const;
+    void fillIfPending() const;
     QSize drawingAreaSize() const;
 
     Border m_border;
@@ -67,4 +72,8 @@ private:
     QColor m_backColor;
     QString m_tag;
     mutable QImage m_image;
+    // Cleared but not yet filled: whoever looks at the image first fills it,
+    // unless a painter overwrites every pixel, so that fresh memory is
+    // touched once.
+    mutable bool m_fillPending = false;
 };

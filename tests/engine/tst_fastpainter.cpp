@@ -125,6 +125,8 @@ void tst_FastPainter::columnDoneFollowsPainting_data()
     for (const auto& [variantName, variant] : variants) {
         QTest::addRow("608x7 %s", variantName) << variant << QSize(608, 7);
         QTest::addRow("1x1 %s", variantName) << variant << QSize(1, 1);
+        // Streamed and painted by several threads, each taking some rows.
+        QTest::addRow("2100x2100 %s", variantName) << variant << QSize(2100, 2100);
     }
 }
 

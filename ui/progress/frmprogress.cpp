@@ -6,9 +6,11 @@
 #include "platform/twips.h"
 #include "ui/progress/progressbar.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QShowEvent>
 
 frmProgress::frmProgress()
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
@@ -40,16 +42,49 @@ frmProgress::~frmProgress()
 
 void frmProgress::DisplayProgress(float Percent)
 {
-    QImage& bar = *Progress->backingImage();
-    const QImage shown = bar;
-    progressbar::drawProgressBar(bar, Percent, Progress->backColor(),
-        palette().color(QPalette::ButtonText), Progress->font());
-    // Only what changed goes to the screen. On X11 repainting pixels that
-    // the server may still be reading costs a round trip, and a moving bar
-    // mostly changes columns that were not sent before.
-    const QRegion changed = progressbar::changedRegion(shown, bar);
-    if (!changed.isEmpty())
-        Progress->repaint(changed.translated(Progress->drawingArea().topLeft()));
+    const QRegion changed
+        = progressbar::redrawProgressBar(*Progress->backingImage(), m_shownPercent, Percent,
+            Progress->backColor(), palette().color(QPalette::ButtonText), Progress->font());
+    m_shownPercent = Percent;
+    if (changed.isEmpty())
+        return;
+    const QRegion onWidget = changed.translated(Progress->drawingArea().topLeft());
+    m_unshown += onWidget;
+    // An event loop that runs before the next repaint shows the change too.
+    Progress->update(onWidget);
+    if (m_pacer.due())
+        repaintBar();
+}
+
+void frmProgress::setClock(FramePacer::Clock clock)
+{
+    m_pacer.setClock(std::move(clock));
+}
+
+// Only what changed goes to the screen: on X11 repainting pixels that the
+// server may still be reading costs a round trip.
+void frmProgress::repaintBar()
+{
+    if (!m_unshown.isEmpty())
+        Progress->repaint(m_unshown);
+    m_unshown = QRegion();
+    m_pacer.shown();
+}
+
+// Showing paints the window, bar included.
+void frmProgress::showEvent(QShowEvent* event)
+{
+    m_pacer.shown();
+    DialogFrameWindow::showEvent(event);
+}
+
+void frmProgress::closeEvent(QCloseEvent* event)
+{
+    // The last value reaches the screen even when it came within a frame of
+    // the one before.
+    if (!m_unshown.isEmpty())
+        repaintBar();
+    DialogFrameWindow::closeEvent(event);
 }
 
 void frmProgress::showWithCaption(const QString& caption)

@@ -2,13 +2,20 @@
 
 #include "engine/progressdisplay.h"
 #include "platform/dialogframe.h"
+#include "ui/progress/framepacer.h"
+
+#include <QRegion>
+
+#include <optional>
 
 class PictureBox;
 class QLabel;
 
 // The small caption-less window that shows what is being painted and how far
 // the work has gone. The painting runs without an event loop, so
-// DisplayProgress repaints the bar itself.
+// DisplayProgress repaints the bar itself: at once when a display frame has
+// passed since the window was shown or last repainted, and always before the
+// window closes.
 class frmProgress : public DialogFrameWindow, public ProgressDisplay
 {
     Q_OBJECT
@@ -22,8 +29,22 @@ public:
 
     void DisplayProgress(float Percent) override;
 
+    // Replaces the clock that paces the repaints, so that tests can step it.
+    void setClock(FramePacer::Clock clock);
+
     // Shows the window centred, lets pending window events other than user
     // input be processed once, so that it is drawn, and registers it as the
     // painter's progress display until it closes.
     void showWithCaption(const QString& caption);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void repaintBar();
+
+    FramePacer m_pacer;
+    std::optional<float> m_shownPercent;
+    QRegion m_unshown;
 };

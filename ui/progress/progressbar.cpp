@@ -9,6 +9,20 @@
 #include <vector>
 
 namespace progressbar {
+namespace {
+
+// Invert mode: the pen colour plays no part, every pixel of the columns
+// turns into its complement.
+void invertColumns(QImage& image, int left, int right)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = left; x < right; ++x)
+            row[x] ^= 0x00FFFFFFu;
+    }
+}
+
+} // namespace
 
 QString percentText(float Percent)
 {
@@ -39,14 +53,26 @@ void drawProgressBar(QImage& image, float Percent, const QColor& backColor, cons
         const int top = static_cast<int>(core::roundHalfEven(0.1 * image.height()));
         painter.drawText(QPoint(left, top + painter.fontMetrics().ascent()), percentText(Percent));
     }
-    // Invert mode: the pen colour plays no part, every covered pixel turns
-    // into its complement.
-    const int covered = coveredColumns(Percent, image.width());
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < covered; ++x)
-            row[x] ^= 0x00FFFFFFu;
+    invertColumns(image, 0, coveredColumns(Percent, image.width()));
+}
+
+QRegion redrawProgressBar(QImage& image, std::optional<float> shownPercent, float Percent,
+    const QColor& backColor, const QColor& textColor, const QFont& font)
+{
+    if (image.isNull())
+        return {};
+    if (!shownPercent || percentText(*shownPercent) != percentText(Percent)) {
+        drawProgressBar(image, Percent, backColor, textColor, font);
+        return QRegion(image.rect());
     }
+    const int shown = coveredColumns(*shownPercent, image.width());
+    const int covered = coveredColumns(Percent, image.width());
+    const int left = std::min(shown, covered);
+    const int right = std::max(shown, covered);
+    if (left == right)
+        return {};
+    invertColumns(image, left, right);
+    return QRegion(left, 0, right - left, image.height());
 }
 
 QRegion changedRegion(const QImage& before, const QImage& after)

@@ -6,6 +6,8 @@
 #include <QRegion>
 #include <QString>
 
+#include <optional>
+
 namespace progressbar {
 
 // "NN%": Percent * 100 in single precision, rounded halves to even.
@@ -19,6 +21,14 @@ int coveredColumns(float Percent, int width);
 // and everything left of Percent inverted, text included.
 void drawProgressBar(QImage& image, float Percent, const QColor& backColor, const QColor& textColor,
     const QFont& font);
+
+// Brings an image that drawProgressBar drew for shownPercent (nothing drawn
+// yet when empty) to what it draws for Percent, and returns the part that
+// changed. While the text stays the same only the columns between the two
+// covered widths change, and inverting them again gives the same pixels as
+// drawing the whole bar.
+QRegion redrawProgressBar(QImage& image, std::optional<float> shownPercent, float Percent,
+    const QColor& backColor, const QColor& textColor, const QFont& font);
 
 // The parts of two pictures of the same size that differ: one rectangle for
 // each run of columns with a difference, spanning the rows that differ in it.

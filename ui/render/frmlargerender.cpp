@@ -4,6 +4,7 @@
 #include "engine/modpaintpellumara.h"
 #include "platform/closerequest.h"
 #include "platform/fonts.h"
+#include "platform/nativebackground.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
@@ -21,9 +22,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QPointer<frmLargeRender> loadedWindow;
+// The last closed window, hidden. A new load takes it back instead of making
+// a native window and its backing store again.
+QPointer<frmLargeRender> keptWindow;
 
 constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 
@@ -32,17 +38,9 @@ constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     : QWidget(ownerWindow, windowKind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Render"));
-    const TwipScale scale = TwipScale::forScreen();
-    resize(scale.toPixels(QSize(3255, 1965)));
-
     Picture1 = new PictureBox(this, PictureBox::Border::None);
-    Picture1->setFont(fonts::arial(20.25, false, true));
-    Picture1->setGeometry(rect());
     Picture1->setAccessibleName(QStringLiteral("Picture1"));
-
-    cdlSaveAs.initDir = defaultPictureFolder();
 
     mnuActions = new QMenu(QStringLiteral("Actions"), this);
     mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
@@ -62,8 +60,27 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
 
     if (ownerWindow != nullptr)
         ownerWindow->installEventFilter(this);
+    load();
+}
+
+// What a load sets: the design values of the window and its controls.
+void frmLargeRender::load()
+{
+    setDesignValues();
     loadedWindow = this;
     modPaintPellumara::setRenderSurface(Picture1);
+}
+
+void frmLargeRender::setDesignValues()
+{
+    const TwipScale scale = TwipScale::forScreen();
+    resize(scale.toPixels(QSize(3255, 1965)));
+    Picture1->setFont(fonts::arial(20.25, false, true));
+    Picture1->setGeometry(rect());
+    Picture1->clear();
+    cdlSaveAs = SaveAsDialog();
+    cdlSaveAs.initDir = defaultPictureFolder();
+    m_saveAsChooser = showSaveAsDialog;
 }
 
 frmLargeRender::~frmLargeRender()
@@ -79,6 +96,10 @@ frmLargeRender* frmLargeRender::loaded()
 frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
 {
     frmLargeRender* window = loadedWindow;
+    if (window == nullptr && keptWindow != nullptr) {
+        window = std::exchange(keptWindow, nullptr);
+        window->load();
+    }
     if (window == nullptr)
         window = new frmLargeRender(ownerWindow);
     else if (window->parentWidget() != ownerWindow)
@@ -110,7 +131,7 @@ void frmLargeRender::DrawBack()
     // keeps the window smaller.
     Picture1->setGeometry(QRect(QPoint(0, 0), geometry.size()));
     Picture1->clear();
-    if (Picture1->image().size() != geometry.size()) {
+    if (Picture1->imageSize() != geometry.size()) {
         refuse(rendersize::allocationProblem(width, height));
         return;
     }
@@ -121,11 +142,19 @@ void frmLargeRender::DrawBack()
         return;
     }
 
+    // Until the picture is painted the window shows its back colour. Where
+    // the window system can fill it by itself the cleared picture is not
+    // uploaded: only the finished one goes to the screen.
+    const bool filledNatively = fillWithNativeBackground(this, Picture1->backColor());
+    if (filledNatively)
+        setUpdatesEnabled(false);
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
     const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
+    if (filledNatively)
+        setUpdatesEnabled(true);
 }
 
 void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)
@@ -195,10 +224,28 @@ void frmLargeRender::ReturnToCatalog()
 
 void frmLargeRender::closeEvent(QCloseEvent* event)
 {
-    // Closed is unloaded: the next pick loads a new window, even before this
-    // one is deleted.
+    // Closed is unloaded: the next pick loads the window again, from its
+    // design values.
     unregister();
     event->accept();
+    keepForTheNextLoad();
+}
+
+// A closed window keeps its native window and the toolkit's backing store,
+// whose memory is that of a picture of the window's size, and gives its
+// picture back: a fresh picture costs far less than a fresh backing store. A
+// window larger than the screen goes at once, and so does an older kept one.
+void frmLargeRender::keepForTheNextLoad()
+{
+    const QSize screen = renderlayout::screenGeometry(this).size();
+    if (qint64 { width() } * height() > qint64 { screen.width() } * screen.height()) {
+        deleteLater();
+        return;
+    }
+    setDesignValues();
+    if (keptWindow != nullptr && keptWindow != this)
+        keptWindow->deleteLater();
+    keptWindow = this;
 }
 
 // The popup menu and "Back To Catalog" from the keyboard, for a window

@@ -53,6 +53,10 @@ protected:
 private:
     explicit frmLargeRender(QWidget* ownerWindow);
 
+    void load();
+    void setDesignValues();
+    void keepForTheNextLoad();
+
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void showMenuFromKeyboard();
     void mnuSaveAs_Click();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <chrono>
+
 class tst_ProgressBar : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,10 @@ private slots:
     void textIsInvertedWhereTheBarPassed();
     void changedRegion_data();
     void changedRegion();
+    void redrawFromThePercentShown_data();
+    void redrawFromThePercentShown();
+    void repaintsOncePerFrame_data();
+    void repaintsOncePerFrame();
     void windowLayout();
     void registersWhileOpen();
 };
@@ -43,6 +49,22 @@ bool columnInverted(const QImage& image, int x)
 {
     return image.pixel(x, image.height() - 1) == qRgb(0, 0, 0);
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -161,6 +183,87 @@ void tst_ProgressBar::changedRegion()
     QCOMPARE(progressbar::changedRegion(before, after), expected);
     QCOMPARE(progressbar::changedRegion(before, QImage(10, 10, QImage::Format_RGB32)),
         QRegion(0, 0, 10, 10));
+}
+
+void tst_ProgressBar::redrawFromThePercentShown_data()
+{
+    QTest::addColumn<float>("shown");
+    QTest::addColumn<float>("percent");
+    QTest::addColumn<bool>("wholeBar");
+    QTest::newRow("same text, bar grows") << 0.401f << 0.404f << false;
+    QTest::newRow("same text, bar shrinks") << 0.404f << 0.401f << false;
+    QTest::newRow("same value") << 0.4f << 0.4f << false;
+    QTest::newRow("text changes") << 0.404f << 0.406f << true;
+    QTest::newRow("from empty to full") << 0.0f << 1.0f << true;
+    QTest::newRow("0.995 to 1, both 100%") << 0.995f << 1.0f << false;
+}
+
+// Redrawing from the percentage shown gives the pixels of a whole new bar,
+// and the region it returns holds every pixel that changed.
+void tst_ProgressBar::redrawFromThePercentShown()
+{
+    QFETCH(float, shown);
+    QFETCH(float, percent);
+    QFETCH(bool, wholeBar);
+    const QFont font(QStringLiteral("DejaVu Sans"), 16);
+    QImage image = barFor(shown);
+    const QImage before = image.copy();
+    const QRegion changed = progressbar::redrawProgressBar(image, shown, percent, back, text, font);
+    QCOMPARE(image, barFor(percent));
+    QCOMPARE(changed.intersected(progressbar::changedRegion(before, image)),
+        progressbar::changedRegion(before, image));
+    QCOMPARE(changed == QRegion(image.rect()), wholeBar);
+
+    QImage fresh(image.size(), QImage::Format_RGB32);
+    fresh.fill(back);
+    QCOMPARE(progressbar::redrawProgressBar(fresh, std::nullopt, percent, back, text, font),
+        QRegion(fresh.rect()));
+    QCOMPARE(fresh, barFor(percent));
+}
+
+void tst_ProgressBar::repaintsOncePerFrame_data()
+{
+    // Milliseconds since the window was shown, and whether the bar goes to
+    // the screen at once. Showing paints the bar.
+    QTest::addColumn<QList<int>>("times");
+    QTest::addColumn<QList<bool>>("repainted");
+    QTest::newRow("within a frame of showing waits")
+        << QList<int> { 0, 16 } << QList<bool> { false, false };
+    QTest::newRow("a frame after showing at once")
+        << QList<int> { 17, 20, 33, 34 } << QList<bool> { true, false, false, true };
+    QTest::newRow("slow updates all at once")
+        << QList<int> { 100, 200, 300 } << QList<bool> { true, true, true };
+}
+
+// Every update draws its value into the bar; the screen gets it at once only
+// when a display frame has passed since the window was shown or last
+// repainted, and the last value always before the window closes.
+void tst_ProgressBar::repaintsOncePerFrame()
+{
+    QFETCH(QList<int>, times);
+    QFETCH(QList<bool>, repainted);
+    auto* window = new frmProgress;
+    std::chrono::steady_clock::time_point now;
+    window->setClock([&now] { return now; });
+    window->showWithCaption(QStringLiteral("Drawing..."));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    PaintCounter paints(window->Progress);
+    const QImage empty = window->Progress->image();
+    const auto start = now;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        now = start + std::chrono::milliseconds(times[i]);
+        const float percent = 0.1f * static_cast<float>(i + 1);
+        const int before = paints.count;
+        window->DisplayProgress(percent);
+        QVERIFY2((paints.count > before) == repainted[i], qPrintable(QString::number(i)));
+        QImage expected(empty.size(), QImage::Format_RGB32);
+        progressbar::drawProgressBar(expected, percent, window->Progress->backColor(),
+            window->palette().color(QPalette::ButtonText), window->Progress->font());
+        QCOMPARE(window->Progress->image(), expected);
+    }
+    const int beforeClose = paints.count;
+    window->close();
+    QCOMPARE(paints.count > beforeClose, !repainted.last());
 }
 
 void tst_ProgressBar::windowLayout()

@@ -4,6 +4,7 @@
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
 #include "platform/queuedinput.h"
+#include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
@@ -12,6 +13,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +42,9 @@ private slots:
     void confirmQuit();
     void inputQueuedBeforeThePaintingWaitsForIt();
     void nextPickReusesTheWindow();
+    void loadAfterCloseStartsFromTheDesign();
+    void closedWindowKeepsNoPicture_data();
+    void closedWindowKeepsNoPicture();
     void closesWithTheCatalog();
     void saveAs_data();
     void saveAs();
@@ -408,6 +413,84 @@ void tst_frmLargeRender::nextPickReusesTheWindow()
     QCOMPARE(pixel(image, 319, 0), qRgb(255, 1, 255) & 0xFFFFFFu);
     QCOMPARE(pixel(image, 0, 199), qRgb(1, 255, 255) & 0xFFFFFFu);
     QCOMPARE(qRed(image.pixel(159, 100)), 128);
+}
+
+// A window loaded after a close is a fresh load: its size, its picture and
+// the Save As settings are the design's, whatever the last one did.
+void tst_frmLargeRender::loadAfterCloseStartsFromTheDesign()
+{
+    frmLargeRender* first = drawn();
+    const QColor back = first->Picture1->backColor();
+    bool oldChooserCalled = false;
+    first->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
+        oldChooserCalled = true;
+        return std::nullopt;
+    });
+    first->cdlSaveAs.fileName = QStringLiteral("other.bmp");
+    first->close();
+    settle();
+    QCOMPARE(frmLargeRender::loaded(), nullptr);
+
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QCOMPARE(render->parentWidget(), m_catalog);
+    QVERIFY(render->isVisible());
+    const QSize design = TwipScale::forScreen().toPixels(QSize(3255, 1965));
+    QCOMPARE(render->size(), design);
+    QCOMPARE(render->Picture1->geometry(), QRect(QPoint(0, 0), design));
+    QImage blank(design, QImage::Format_RGB32);
+    blank.fill(back);
+    QCOMPARE(render->Picture1->image(), blank);
+    QCOMPARE(render->cdlSaveAs.fileName, QStringLiteral("Pic.bmp"));
+    QCOMPARE(render->cdlSaveAs.initDir, defaultPictureFolder());
+
+    render->DrawBack();
+    settle();
+    QCOMPARE(render->Picture1->image().size(), renderSize);
+    QCOMPARE(pixel(render->Picture1->image(), 0, 0), qRgb(255, 0, 1) & 0xFFFFFFu);
+    QVERIFY(!progressWindowShown());
+    // The design's Save As dialog, not the chooser of the last load.
+    bool dialogShown = false;
+    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialogShown = true;
+        dialog->reject();
+    });
+    chooseFromMenu(render, render->mnuSaveAs);
+    settle();
+    QVERIFY(dialogShown);
+    QVERIFY(!oldChooserCalled);
+    QCOMPARE(frmLargeRender::loaded(), render);
+}
+
+void tst_frmLargeRender::closedWindowKeepsNoPicture_data()
+{
+    QTest::addColumn<bool>("largerThanTheScreen");
+    QTest::newRow("640 x 480") << false;
+    QTest::newRow("twice the screen") << true;
+}
+
+// No render window shows, so what is held must stay small: a closed window
+// gives its picture back at once, and one larger than the screen goes
+// altogether.
+void tst_frmLargeRender::closedWindowKeepsNoPicture()
+{
+    QFETCH(bool, largerThanTheScreen);
+    const QSize screen = m_catalog->screen()->geometry().size();
+    const QSize size
+        = largerThanTheScreen ? QSize(screen.width() * 2, screen.height()) : renderSize;
+    DummyModule::RenderWidth = size.width();
+    DummyModule::RenderHeight = size.height();
+    frmLargeRender* render = drawn();
+    QCOMPARE(render->Picture1->image().size(), size);
+    const QPointer<frmLargeRender> closed = render;
+    render->close();
+    if (!largerThanTheScreen)
+        QCOMPARE(render->Picture1->imageSize(), TwipScale::forScreen().toPixels(QSize(3255, 1965)));
+    settle();
+    QCOMPARE(closed == nullptr, largerThanTheScreen);
+
+    frmLargeRender* next = drawn();
+    QCOMPARE(next->Picture1->image().size(), size);
 }
 
 void tst_frmLargeRender::closesWithTheCatalog()
