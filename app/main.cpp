@@ -13,13 +13,16 @@ int main(int argc, char* argv[])
 {
     startup::chooseWindowingPlatform();
     startup::disableToolkitScaling();
-    if (const QString message = startup::missingDisplayMessage(); !message.isEmpty()) {
+    startup::DisplayCheck display;
+    if (const QString message = display.missingDisplayMessage(); !message.isEmpty()) {
         QTextStream(stderr) << message << '\n';
         return 1;
     }
     // Qt takes its own options (-platform, -display ...) out of argv; the
     // program itself takes no command line and ignores what is left.
     QApplication application(argc, argv);
+    // The toolkit holds its own connection now.
+    display.release();
     QApplication::setApplicationName(QStringLiteral("Pellumara Generator"));
     fonts::installSubstitutions();
     termination::quitOnTerminationSignals(application);

@@ -18,19 +18,28 @@ void disableToolkitScaling()
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
-bool canReachDisplay()
+DisplayCheck::DisplayCheck()
+    : m_needed(qgetenv("QT_QPA_PLATFORM").startsWith("xcb"))
 {
+    if (!m_needed)
+        return;
     // Qt aborts with a backtrace when it cannot connect; asking first lets
     // the program say what is wrong in one line.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reached = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reached;
+    m_connection = xcb_connect(nullptr, nullptr);
+    m_reached = xcb_connection_has_error(m_connection) == 0;
+    // A failed connection is an object in an error state; it holds nothing.
+    if (!m_reached)
+        release();
 }
 
-QString missingDisplayMessage()
+DisplayCheck::~DisplayCheck()
 {
-    if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb") || canReachDisplay())
+    release();
+}
+
+QString DisplayCheck::missingDisplayMessage() const
+{
+    if (!m_needed || m_reached)
         return {};
     const QByteArray display = qgetenv("DISPLAY");
     const QString reason = display.isEmpty()
@@ -39,6 +48,18 @@ QString missingDisplayMessage()
     return QStringLiteral("pellumara: %1; run it from a desktop session, or without one as: "
                           "xvfb-run -s '-screen 0 1280x1024x24' pellumara")
         .arg(reason);
+}
+
+bool DisplayCheck::holdsConnection() const
+{
+    return m_connection != nullptr;
+}
+
+void DisplayCheck::release()
+{
+    if (m_connection != nullptr)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
 }
 
 } // namespace startup

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct xcb_connection_t;
+
 namespace startup {
 
 // The program positions its own windows, which only X11 allows, so it runs on
@@ -14,11 +16,35 @@ void chooseWindowingPlatform();
 // make a render's image differ from its size in pixels.
 void disableToolkitScaling();
 
-// Whether an X server answers at DISPLAY.
-bool canReachDisplay();
+// Finds out, when the chosen platform is xcb, whether an X server answers at
+// DISPLAY, and keeps that connection open until release(). An X server
+// started without -noreset (a bare Xvfb, xvfb-run's) resets when its last
+// client leaves and refuses the clients that come meanwhile; had the check
+// been that last client, the toolkit's own connection would land in the
+// reset and the toolkit would abort. Release it once the toolkit is
+// connected.
+class DisplayCheck
+{
+public:
+    DisplayCheck();
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
 
-// A sentence for the user when no X display can be reached, empty when one
-// can (or when another platform was chosen).
-QString missingDisplayMessage();
+    // A sentence for the user when no X display can be reached, empty when
+    // one can (or when another platform was chosen).
+    QString missingDisplayMessage() const;
+
+    // Whether the check still holds its connection to the X server.
+    bool holdsConnection() const;
+
+    // Closes the connection; the message stays as it was.
+    void release();
+
+private:
+    bool m_needed = false;
+    bool m_reached = false;
+    xcb_connection_t* m_connection = nullptr;
+};
 
 } // namespace startup

@@ -36,15 +36,19 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
 {
     startup::chooseWindowingPlatform();
     startup::disableToolkitScaling();
-    if (qgetenv("QT_QPA_PLATFORM").startsWith("xcb") && !startup::canReachDisplay()) {
-        const QString display = qEnvironmentVariable("DISPLAY");
-        return complain(display.isEmpty()
+    // The check holds its connection until the toolkit has its own, so that a
+    // server that resets when its last client leaves cannot reset in between.
+    startup::DisplayCheck display;
+    if (!display.missingDisplayMessage().isEmpty()) {
+        const QString name = qEnvironmentVariable("DISPLAY");
+        return complain(name.isEmpty()
                 ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
                 : QStringLiteral("--screens needs an X display, and none answers at %1.")
-                      .arg(display),
+                      .arg(name),
             failed);
     }
     QGuiApplication application(argc, argv);
+    display.release();
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
     const auto kind = command.png ? cli::FileKind::Png : cli::FileKind::Bmp;
     if (const auto problem

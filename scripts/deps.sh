@@ -1,27 +1,64 @@
 # Sourced by the scripts: installs the Debian packages the project needs.
-# Packages already present are skipped, so a warm machine pays nothing.
-PELLUMARA_PACKAGES=(
+# Packages already present are skipped, so a warm machine pays nothing and
+# needs neither root nor apt.
+
+# Building and running the program.
+PELLUMARA_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+    fonts-liberation fonts-dejavu-core
+)
+
+# Further, the tests, the benchmarks and every check in scripts/checks/.
+PELLUMARA_TEST_PACKAGES=(
+    qt6-base-private-dev
     libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
-    fonts-liberation fonts-dejavu-core locales
+    locales
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick
     desktop-file-utils appstream dpkg-dev file lintian devscripts
 )
 
-pellumara_install_deps() {
-    local missing=()
-    local pkg
-    for pkg in "${PELLUMARA_PACKAGES[@]}" "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+# Installs those of the given packages that are missing: with apt-get as
+# root, through sudo where there is one; otherwise it says in one line what
+# to run as root, and fails.
+pellumara_install_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" = "install ok installed" ] \
+            || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "pellumara: missing packages; run as root: apt-get install --no-install-recommends ${missing[*]}" >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the program needs.
+pellumara_install_run_deps() {
+    pellumara_install_packages "${PELLUMARA_RUN_PACKAGES[@]}" "$@"
+}
+
+# What the tests and the checks need besides.
+pellumara_install_deps() {
+    pellumara_install_packages "${PELLUMARA_RUN_PACKAGES[@]}" "${PELLUMARA_TEST_PACKAGES[@]}" "$@"
+}
+
+# Qt and the desktop libraries want a private runtime folder; the tests and
+# the checks get one of their own in the build tree.
+pellumara_private_runtime_dir() {
+    XDG_RUNTIME_DIR="$PELLUMARA_ROOT/build/runtime"
+    export XDG_RUNTIME_DIR
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
 }
 
 pellumara_build() {
