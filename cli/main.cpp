@@ -43,8 +43,7 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
         const QString name = qEnvironmentVariable("DISPLAY");
         return complain(name.isEmpty()
                 ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
-                : QStringLiteral("--screens needs an X display, and none answers at %1.")
-                      .arg(name),
+                : QStringLiteral("--screens needs an X display, and none answers at %1.").arg(name),
             failed);
     }
     QGuiApplication application(argc, argv);
