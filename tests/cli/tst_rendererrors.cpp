@@ -116,18 +116,20 @@ void tst_RendererErrors::failedWrite_data()
         << "Cannot save @/missing/217\\.bmp: No such file or directory" << false << false
         << "existing.bmp";
     QTest::newRow("parent is a regular file")
-        << words("217 64x48 @/existing.bmp/217.bmp") << "Cannot save @/existing\\.bmp/217\\.bmp: Not a directory"
-        << false << false << "existing.bmp";
+        << words("217 64x48 @/existing.bmp/217.bmp")
+        << "Cannot save @/existing\\.bmp/217\\.bmp: Not a directory" << false << false
+        << "existing.bmp";
     QTest::newRow("PNG whose parent is a regular file")
-        << words("217 64x48 @/existing.bmp/217.png") << "Cannot save @/existing\\.bmp/217\\.png: Not a directory"
-        << false << false << "existing.bmp";
+        << words("217 64x48 @/existing.bmp/217.png")
+        << "Cannot save @/existing\\.bmp/217\\.png: Not a directory" << false << false
+        << "existing.bmp";
     QTest::newRow("--all in a folder under a regular file")
         << words("--all @/existing.bmp/all 8x8")
         << "Cannot make the folder @/existing\\.bmp/all: Not a directory" << false << false
         << "existing.bmp";
     QTest::newRow("disk full while replacing a file")
-        << words("217 640x480 @/existing.bmp") << "Cannot save @/existing\\.bmp: File too large" << true
-        << false << "existing.bmp";
+        << words("217 640x480 @/existing.bmp") << "Cannot save @/existing\\.bmp: File too large"
+        << true << false << "existing.bmp";
     QTest::newRow("disk full while replacing a PNG file")
         << words("567 2000x2000 @/existing.png") << "Cannot save @/existing\\.png: File too large"
         << true << false << "existing.png";
@@ -135,8 +137,8 @@ void tst_RendererErrors::failedWrite_data()
         << words("--png --all @/all 2000x2000") << "Cannot save @/all/\\d{3}\\.png: File too large"
         << true << false << "existing.bmp";
     QTest::newRow("disk full during --all")
-        << words("--all @/all 640x480") << "Cannot save @/all/\\d{3}\\.bmp: File too large" << true << false
-        << "existing.bmp";
+        << words("--all @/all 640x480") << "Cannot save @/all/\\d{3}\\.bmp: File too large" << true
+        << false << "existing.bmp";
     QTest::newRow("standard output on a full device")
         << words("217 64x48 -") << "Cannot write to standard output: No space left on device"
         << false << true << "existing.bmp";
