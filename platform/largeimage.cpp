@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sys/mman.h>
+#include <system_error>
 
 namespace {
 
@@ -34,4 +35,22 @@ QImage newRgb32Image(QSize size)
     madvise(memory, rounded, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
         QImage::Format_RGB32, freeImageMemory, memory);
+}
+
+std::jthread provideImageMemory(QImage& image)
+{
+    if (image.isNull())
+        return {};
+    uchar* const memory = image.bits();
+    const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
+    try {
+        return std::jthread([memory, bytes] {
+            constexpr std::size_t page = 4096;
+            auto* const pages = static_cast<volatile uchar*>(memory);
+            for (std::size_t offset = 0; offset < bytes; offset += page)
+                pages[offset] = 0;
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
 }

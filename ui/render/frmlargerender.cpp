@@ -2,8 +2,10 @@
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
+#include "platform/backingstore.h"
 #include "platform/closerequest.h"
 #include "platform/fonts.h"
+#include "platform/largeimage.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <thread>
 #include <utility>
 
 namespace {
@@ -148,8 +151,21 @@ void frmLargeRender::DrawBack()
     const bool filledNatively = fillWithNativeBackground(this, Picture1->backColor());
     if (filledNatively)
         setUpdatesEnabled(false);
+    // Nothing shows the picture or the window's backing store before the
+    // picture is painted, so while the progress window shows the kernel can
+    // provide their fresh memory on other threads. The painter writes every
+    // pixel: the picture need not be filled.
+    std::jthread providingPicture;
+    std::jthread providingStore;
+    if (filledNatively) {
+        providingPicture = provideImageMemory(*Picture1->backingImageToOverwrite());
+        providingStore = prepareBackingStore(this);
+    }
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
+    for (std::jthread* providing : { &providingPicture, &providingStore })
+        if (providing->joinable())
+            providing->join();
     const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();

@@ -1,0 +1,20 @@
+#include "platform/backingstore.h"
+
+#include "platform/largeimage.h"
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
+
+std::jthread prepareBackingStore(QWidget* window)
+{
+    QBackingStore* store = window != nullptr ? window->backingStore() : nullptr;
+    if (store == nullptr)
+        return {};
+    if (store->size() != window->size())
+        store->resize(window->size());
+    // A raster store paints into an image; its memory stays where it is
+    // until the store's size changes again.
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    return image != nullptr ? provideImageMemory(*image) : std::jthread();
+}
