@@ -1,12 +1,10 @@
 #include "platform/backingstore.h"
 
-#include "platform/largeimage.h"
-
 #include <QBackingStore>
 #include <QImage>
 #include <QWidget>
 
-std::jthread prepareBackingStore(QWidget* window)
+ProvidedMemory prepareBackingStore(QWidget* window)
 {
     QBackingStore* store = window != nullptr ? window->backingStore() : nullptr;
     if (store == nullptr)
@@ -16,5 +14,5 @@ std::jthread prepareBackingStore(QWidget* window)
     // A raster store paints into an image; its memory stays where it is
     // until the store's size changes again.
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
-    return image != nullptr ? provideImageMemory(*image) : std::jthread();
+    return image != nullptr ? provideImageMemory(*image) : ProvidedMemory();
 }

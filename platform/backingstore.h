@@ -1,14 +1,14 @@
 #pragma once
 
-#include <thread>
+#include "platform/largeimage.h"
 
 class QWidget;
 
 // Gives a shown top-level window's backing store the window's size now
 // instead of at its next paint, and has the kernel provide the store's fresh
-// memory on another thread (see provideImageMemory). For a window that is
+// memory on other threads (see provideImageMemory). For a window that is
 // not painted for a while, as one the window system fills meanwhile: its
-// first paint then only draws. The store must not be painted until the
-// returned thread has finished. Where the store is not an image in memory
+// first paint then only draws. The store must not be painted until its
+// memory is there. Where the store is not an image in memory
 // only its size is set.
-[[nodiscard]] std::jthread prepareBackingStore(QWidget* window);
+[[nodiscard]] ProvidedMemory prepareBackingStore(QWidget* window);

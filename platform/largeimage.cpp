@@ -1,5 +1,7 @@
 #include "platform/largeimage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
 #include <system_error>
@@ -13,6 +15,21 @@ constexpr std::size_t hugePagesFrom = 2 * hugePage;
 void freeImageMemory(void* memory)
 {
     std::free(memory);
+}
+
+constexpr std::size_t smallPage = 4096;
+
+// Has the kernel provide the pages of memory to length, which start on a
+// page: in one call where it can, else by a write to each.
+void provideMemory(uchar* memory, std::size_t length)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(memory, length, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    auto* const pages = static_cast<volatile uchar*>(memory);
+    for (std::size_t offset = 0; offset < length; offset += smallPage)
+        pages[offset] = 0;
 }
 
 } // namespace
@@ -37,20 +54,35 @@ QImage newRgb32Image(QSize size)
         QImage::Format_RGB32, freeImageMemory, memory);
 }
 
-std::jthread provideImageMemory(QImage& image)
+ProvidedMemory provideImageMemory(QImage& image)
 {
+    ProvidedMemory provided;
     if (image.isNull())
-        return {};
-    uchar* const memory = image.bits();
-    const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
-    try {
-        return std::jthread([memory, bytes] {
-            constexpr std::size_t page = 4096;
-            auto* const pages = static_cast<volatile uchar*>(memory);
-            for (std::size_t offset = 0; offset < bytes; offset += page)
-                pages[offset] = 0;
-        });
-    } catch (const std::system_error&) {
-        return {};
+        return provided;
+    // Whole pages: those that hold the image's first and last bytes are
+    // mapped as a whole.
+    const auto start = reinterpret_cast<std::uintptr_t>(image.bits()) / smallPage * smallPage;
+    const auto end = reinterpret_cast<std::uintptr_t>(image.bits() + image.sizeInBytes());
+    const std::size_t bytes = (end - start + smallPage - 1) / smallPage * smallPage;
+    // Fresh shared memory, as a backing store's, comes a small page at a
+    // time at some microseconds each: a few threads share the work.
+    const std::size_t threads = std::clamp<std::size_t>((bytes + hugePage - 1) / hugePage, 1, 4);
+    const std::size_t share = (bytes / threads + hugePage - 1) / hugePage * hugePage;
+    for (std::size_t offset = 0; offset < bytes; offset += share) {
+        auto* const part = reinterpret_cast<uchar*>(start + offset);
+        const std::size_t length = std::min(share, bytes - offset);
+        try {
+            provided.m_threads.emplace_back([part, length] { provideMemory(part, length); });
+        } catch (const std::system_error&) {
+            break;
+        }
     }
+    return provided;
+}
+
+void ProvidedMemory::wait()
+{
+    for (std::jthread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
 }

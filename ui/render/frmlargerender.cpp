@@ -5,7 +5,6 @@
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
 #include "platform/fonts.h"
-#include "platform/largeimage.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
@@ -24,7 +23,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <thread>
 #include <utility>
 
 namespace {
@@ -155,17 +153,16 @@ void frmLargeRender::DrawBack()
     // picture is painted, so while the progress window shows the kernel can
     // provide their fresh memory on other threads. The painter writes every
     // pixel: the picture need not be filled.
-    std::jthread providingPicture;
-    std::jthread providingStore;
+    ProvidedMemory pictureMemory;
+    ProvidedMemory storeMemory;
     if (filledNatively) {
-        providingPicture = provideImageMemory(*Picture1->backingImageToOverwrite());
-        providingStore = prepareBackingStore(this);
+        pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
+        storeMemory = prepareBackingStore(this);
     }
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
-    for (std::jthread* providing : { &providingPicture, &providingStore })
-        if (providing->joinable())
-            providing->join();
+    pictureMemory.wait();
+    storeMemory.wait();
     const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
