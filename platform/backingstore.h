@@ -9,6 +9,6 @@ class QWidget;
 // memory on other threads (see provideImageMemory). For a window that is
 // not painted for a while, as one the window system fills meanwhile: its
 // first paint then only draws. The store must not be painted until its
-// memory is there. Where the store is not an image in memory
-// only its size is set.
+// memory is there. A store of the window's size is left as it is; one that
+// is not an image in memory only takes the size.
 [[nodiscard]] ProvidedMemory prepareBackingStore(QWidget* window);
