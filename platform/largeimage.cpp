@@ -1,7 +1,11 @@
 #include "platform/largeimage.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <system_error>
 
 namespace {
 
@@ -12,6 +16,23 @@ constexpr std::size_t hugePagesFrom = 2 * hugePage;
 void freeImageMemory(void* memory)
 {
     std::free(memory);
+}
+
+constexpr std::size_t smallPage = 4096;
+
+// Has the kernel provide the pages of memory to length, which start on a
+// page: in one call where it can, else by a write to each. Only a kernel
+// that does not know the call is answered with writes; any other failure
+// leaves the memory to its first use.
+void provideMemory(uchar* memory, std::size_t length)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(memory, length, MADV_POPULATE_WRITE) == 0 || errno != EINVAL)
+        return;
+#endif
+    auto* const pages = static_cast<volatile uchar*>(memory);
+    for (std::size_t offset = 0; offset < length; offset += smallPage)
+        pages[offset] = 0;
 }
 
 } // namespace
@@ -34,4 +55,39 @@ QImage newRgb32Image(QSize size)
     madvise(memory, rounded, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
         QImage::Format_RGB32, freeImageMemory, memory);
+}
+
+ProvidedMemory provideImageMemory(QImage& image)
+{
+    ProvidedMemory provided;
+    if (image.isNull())
+        return provided;
+    // Whole pages: those that hold the image's first and last bytes are
+    // mapped as a whole.
+    uchar* const bits = image.bits();
+    const std::size_t lead = reinterpret_cast<std::uintptr_t>(bits) % smallPage;
+    uchar* const start = bits - lead;
+    const std::size_t bytes = (lead + static_cast<std::size_t>(image.sizeInBytes()) + smallPage - 1)
+        / smallPage * smallPage;
+    // Fresh shared memory, as a backing store's, comes a small page at a
+    // time at some microseconds each: a few threads share the work.
+    const std::size_t threads = std::clamp<std::size_t>((bytes + hugePage - 1) / hugePage, 1, 4);
+    const std::size_t share = (bytes / threads + hugePage - 1) / hugePage * hugePage;
+    for (std::size_t offset = 0; offset < bytes; offset += share) {
+        uchar* const part = start + offset;
+        const std::size_t length = std::min(share, bytes - offset);
+        try {
+            provided.m_threads.emplace_back([part, length] { provideMemory(part, length); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return provided;
+}
+
+void ProvidedMemory::wait()
+{
+    for (std::jthread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
 }

@@ -5,7 +5,8 @@
 #include <QTest>
 
 // The picture box's image after clearing: the back colour everywhere, however
-// the clear reaches it; and the images it is made of.
+// the clear reaches it; and the images it is made of, their memory provided
+// ahead.
 class tst_PictureBox : public QObject
 {
     Q_OBJECT
@@ -88,6 +89,10 @@ void tst_PictureBox::newImages()
 {
     QFETCH(QSize, size);
     QImage image = newRgb32Image(size);
+    const uchar* const memory = image.constBits();
+    // Its memory provided on another thread, the image is the same one.
+    provideImageMemory(image).wait();
+    QCOMPARE(image.constBits(), memory);
     QCOMPARE(image.size(), size);
     QCOMPARE(image.format(), QImage::Format_RGB32);
     QCOMPARE(image.bytesPerLine(), size.width() * 4);

@@ -2,6 +2,7 @@
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
+#include "platform/backingstore.h"
 #include "platform/closerequest.h"
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
@@ -148,8 +149,20 @@ void frmLargeRender::DrawBack()
     const bool filledNatively = fillWithNativeBackground(this, Picture1->backColor());
     if (filledNatively)
         setUpdatesEnabled(false);
+    // Nothing shows the picture or the window's backing store before the
+    // picture is painted, so while the progress window shows the kernel can
+    // provide their fresh memory on other threads. The painter writes every
+    // pixel: the picture need not be filled.
+    ProvidedMemory pictureMemory;
+    ProvidedMemory storeMemory;
+    if (filledNatively) {
+        pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
+        storeMemory = prepareBackingStore(this);
+    }
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
+    pictureMemory.wait();
+    storeMemory.wait();
     const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
