@@ -142,16 +142,14 @@ void BM_RenderOpenWindow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * size.width() * size.height());
 }
 
-const QSize saveSize(3840, 2160);
-
 qint64 bmpBytes(QSize size)
 {
     return 54 + (qint64 { size.width() } * 3 + 3) / 4 * 4 * size.height();
 }
 
-QImage paintedPicture()
+QImage paintedPicture(QSize size)
 {
-    setRender(saveSize);
+    setRender(size);
     frmLargeRender* window = frmLargeRender::showOwnedBy(nullptr);
     window->DrawBack();
     settle();
@@ -163,7 +161,8 @@ QImage paintedPicture()
 
 void BM_SaveBmp(benchmark::State& state)
 {
-    const QImage picture = paintedPicture();
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const QImage picture = paintedPicture(size);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("217.bmp"));
     while (state.KeepRunning()) {
@@ -172,7 +171,7 @@ void BM_SaveBmp(benchmark::State& state)
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * bmpBytes(saveSize));
+    state.SetBytesProcessed(state.iterations() * bmpBytes(size));
 }
 
 enum class PlainWrite { File, SyncedFile, SaveFile };
@@ -196,7 +195,8 @@ bool writePlain(const QString& path, const QByteArray& bytes, PlainWrite how)
 void BM_PlainFileWrite(benchmark::State& state)
 {
     const auto how = static_cast<PlainWrite>(state.range(0));
-    const QByteArray bytes(bmpBytes(saveSize), '\x5a');
+    const QSize size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const QByteArray bytes(bmpBytes(size), '\x5a');
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("plain.bin"));
     while (state.KeepRunning()) {
@@ -230,8 +230,13 @@ BENCHMARK(BM_RenderOpenWindow)
     ->ArgNames({ "", "", "resized" })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainFileWrite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveBmp)->Apply(renderSizes);
+BENCHMARK(BM_PlainFileWrite)
+    ->ArgsProduct({ { 0, 1, 2 }, { 1920 }, { 1080 } })
+    ->ArgsProduct({ { 0, 1, 2 }, { 3840 }, { 2160 } })
+    ->ArgsProduct({ { 0, 1, 2 }, { 7680 }, { 4320 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
