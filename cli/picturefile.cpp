@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -47,20 +46,6 @@ QString extension(FileKind kind)
 
 namespace {
 
-// A device may take fewer bytes than it is given, telling why only when it
-// is asked again; so the rest is offered until it is all written or refused.
-std::optional<QString> writeAll(QIODevice& device, const QByteArray& data)
-{
-    qint64 written = 0;
-    while (written < data.size()) {
-        const qint64 taken = device.write(data.constData() + written, data.size() - written);
-        if (taken <= 0)
-            return device.errorString();
-        written += taken;
-    }
-    return std::nullopt;
-}
-
 // The PNG is made in memory first: the encoder cannot tell why a file took
 // fewer bytes than it was given, and the file can.
 std::optional<QString> savePngFile(const QImage& image, const QString& path)
@@ -71,16 +56,9 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path)
     QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(image))
         return QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
-    if (const auto problem = writeAll(file, encoded)) {
-        file.cancelWriting();
-        return QStringLiteral("Cannot save %1: %2").arg(path, *problem);
-    }
-    if (!file.commit())
-        return QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
-    return std::nullopt;
+    return bmpsave::saveFile(path, encoded.size(), [&](QIODevice& device) {
+        return bmpsave::writeAll(device, encoded.constData(), encoded.size());
+    });
 }
 
 } // namespace

@@ -30,22 +30,14 @@ public:
         open(QIODevice::WriteOnly);
     }
 
-    // Hands what is gathered to the target; false when it refuses. A file
-    // that takes only part of a write has set no error yet: writing the
-    // rest makes it fail with the system's reason, such as a full disk.
+    // Hands what is gathered to the target; false when it refuses.
     bool flushPending()
     {
-        qint64 done = 0;
-        while (done < m_pending.size()) {
-            const qint64 written
-                = m_target.write(m_pending.constData() + done, m_pending.size() - done);
-            if (written <= 0) {
-                setErrorString(m_target.errorString());
-                return false;
-            }
-            done += written;
+        if (const auto problem = writeAll(m_target, m_pending.constData(), m_pending.size())) {
+            setErrorString(*problem);
+            return false;
         }
-        m_flushed += done;
+        m_flushed += m_pending.size();
         m_pending.truncate(0);
         if (m_progress && m_expectedSize > 0)
             m_progress(static_cast<float>(std::min(m_flushed, m_expectedSize))
@@ -81,10 +73,10 @@ QString failure(const QString& path, const QString& reason)
 
 // Writes over the existing file itself, for a folder where no temporary
 // file can be made. The whole size is reserved first, so that a disk
-// without room for the picture refuses it before one byte of the old file
-// changes; only a failure of the device after that can leave it damaged.
-std::optional<QString> writeInPlace(const QImage& image, const QString& path,
-    const Progress& progress)
+// without room for the new contents refuses them before one byte of the old
+// file changes; only a failure of the device after that can leave it
+// damaged.
+std::optional<QString> writeInPlace(const QString& path, qint64 newSize, const FileWriter& write)
 {
     QFile file(path);
     // Opening for reading too keeps the old contents until they are written
@@ -92,13 +84,12 @@ std::optional<QString> writeInPlace(const QImage& image, const QString& path,
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return file.errorString();
     const qint64 oldSize = file.size();
-    const qint64 newSize = bmpFileSize(image.size());
     if (const int error = posix_fallocate(file.handle(), 0, newSize); error != 0) {
         // Only zeros beyond the old end may have been added.
         file.resize(oldSize);
         return qt_error_string(error);
     }
-    if (auto problem = writeBmp(image, file, progress))
+    if (auto problem = write(file))
         return problem;
     if (!file.resize(file.pos()))
         return file.errorString();
@@ -108,6 +99,18 @@ std::optional<QString> writeInPlace(const QImage& image, const QString& path,
 }
 
 } // namespace
+
+std::optional<QString> writeAll(QIODevice& device, const char* data, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 written = device.write(data + done, length - done);
+        if (written <= 0)
+            return device.errorString();
+        done += written;
+    }
+    return std::nullopt;
+}
 
 qint64 bmpFileSize(QSize size)
 {
@@ -138,32 +141,39 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device, const Pr
     return writer.errorString();
 }
 
-std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
-    const Progress& progress)
+std::optional<QString> saveFile(const QString& path, qint64 size, const FileWriter& write)
 {
     // QSaveFile words this failure itself; the system's words are the
     // ones the user knows from other programs.
     if (QFileInfo(path).isDir())
         return failure(path, qt_error_string(EISDIR));
     QSaveFile file(path);
-    // The rows come in large chunks; a buffer in between would only copy them.
+    // The writers hand over large chunks; a buffer in between would only
+    // copy them.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // Without a temporary file beside it an existing file is written in
         // place. QSaveFile's own fallback to a direct write empties the old
         // file before writing, so a full disk would lose it.
         if (!QFileInfo(path).isFile())
             return failure(path, file.errorString());
-        if (const auto problem = writeInPlace(image, path, progress))
+        if (const auto problem = writeInPlace(path, size, write))
             return failure(path, *problem);
         return std::nullopt;
     }
-    if (const auto problem = writeBmp(image, file, progress)) {
+    if (const auto problem = write(file)) {
         file.cancelWriting();
         return failure(path, *problem);
     }
     if (!file.commit())
         return failure(path, file.errorString());
     return std::nullopt;
+}
+
+std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
+    const Progress& progress)
+{
+    return saveFile(path, bmpFileSize(image.size()),
+        [&](QIODevice& device) { return writeBmp(image, device, progress); });
 }
 
 } // namespace bmpsave

@@ -22,15 +22,25 @@ constexpr qint64 longSaveBytes = qint64 { 32 } << 20;
 // The size of the file that the image gives: headers and padded 24-bit rows.
 qint64 bmpFileSize(QSize size);
 
+// Writes all the bytes to the device; the reason when it refuses them. A
+// device that takes only part of a write tells why only when it is asked
+// again, so the rest is offered until it is all written or refused.
+std::optional<QString> writeAll(QIODevice& device, const char* data, qint64 length);
+
+// Writes what `write` gives to path atomically: the file is replaced only
+// once `write` has succeeded, so a failure leaves an existing file as it was
+// and no partial file behind. Where no temporary file can be made beside an
+// existing file, that file is written in place after `size` bytes of room
+// (what `write` will write) have been reserved. The failure reads
+// "Cannot save <path>: <reason>".
+using FileWriter = std::function<std::optional<QString>(QIODevice& device)>;
+std::optional<QString> saveFile(const QString& path, qint64 size, const FileWriter& write);
+
 // Writes the image to an open device; the reason when it fails.
 std::optional<QString> writeBmp(const QImage& image, QIODevice& device,
     const Progress& progress = {});
 
-// Writes the image to path atomically: the file is replaced only once the
-// whole picture has been written, so a failure leaves an existing file as
-// it was and no partial file behind. Where no temporary file can be made
-// beside an existing file, that file is written in place after its space
-// has been reserved. The failure reads "Cannot save <path>: <reason>".
+// Writes the image to path as BMP data through saveFile().
 std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
     const Progress& progress = {});
 
