@@ -30,9 +30,4 @@ void drawProgressBar(QImage& image, float Percent, const QColor& backColor, cons
 QRegion redrawProgressBar(QImage& image, std::optional<float> shownPercent, float Percent,
     const QColor& backColor, const QColor& textColor, const QFont& font);
 
-// The parts of two pictures of the same size that differ: one rectangle for
-// each run of columns with a difference, spanning the rows that differ in it.
-// Pictures of different sizes differ everywhere.
-QRegion changedRegion(const QImage& before, const QImage& after);
-
 } // namespace progressbar

@@ -3,6 +3,8 @@
 #include "ui/progress/frmprogress.h"
 #include "ui/progress/progressbar.h"
 
+#include "changedregion.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -180,8 +182,8 @@ void tst_ProgressBar::changedRegion()
         }
         expected += change;
     }
-    QCOMPARE(progressbar::changedRegion(before, after), expected);
-    QCOMPARE(progressbar::changedRegion(before, QImage(10, 10, QImage::Format_RGB32)),
+    QCOMPARE(progresstest::changedRegion(before, after), expected);
+    QCOMPARE(progresstest::changedRegion(before, QImage(10, 10, QImage::Format_RGB32)),
         QRegion(0, 0, 10, 10));
 }
 
@@ -210,8 +212,8 @@ void tst_ProgressBar::redrawFromThePercentShown()
     const QImage before = image.copy();
     const QRegion changed = progressbar::redrawProgressBar(image, shown, percent, back, text, font);
     QCOMPARE(image, barFor(percent));
-    QCOMPARE(changed.intersected(progressbar::changedRegion(before, image)),
-        progressbar::changedRegion(before, image));
+    QCOMPARE(changed.intersected(progresstest::changedRegion(before, image)),
+        progresstest::changedRegion(before, image));
     QCOMPARE(changed == QRegion(image.rect()), wholeBar);
 
     QImage fresh(image.size(), QImage::Format_RGB32);
