@@ -38,8 +38,11 @@ pellumara_install_packages() {
         sudo="sudo"
     fi
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt-get on the machine (an unattended upgrade, a second run of
+    # these scripts) holds the package lock for a while: wait for it.
+    local wait=(-o DPkg::Lock::Timeout=900)
+    $sudo apt-get "${wait[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # What building and running the program needs.
@@ -61,9 +64,15 @@ pellumara_private_runtime_dir() {
     chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# How many compilers and tests run at once: every core, unless
+# PELLUMARA_JOBS says fewer (a machine shared with other builds).
+pellumara_jobs() {
+    echo "${PELLUMARA_JOBS:-$(nproc)}"
+}
+
 pellumara_build() {
     local dir=$1
     shift
     cmake -S "$PELLUMARA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$(pellumara_jobs)"
 }

@@ -14,4 +14,4 @@ pellumara_build "$tree" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
 # libraries built without frame pointers, where the suppressions match.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$PELLUMARA_ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
-ctest --test-dir "$tree" --output-on-failure --parallel "$(nproc)" --no-tests=error
+ctest --test-dir "$tree" --output-on-failure --parallel "$(pellumara_jobs)" --no-tests=error

@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.bash"
 
 root=$PELLUMARA_ROOT
 tree="$root/build-tidy"
-jobs=$(nproc)
+jobs=$(pellumara_jobs)
 failed=0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

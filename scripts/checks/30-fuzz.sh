@@ -15,7 +15,7 @@ mapfile -t targets < <(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
 cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DPELLUMARA_FUZZ=ON -DPELLUMARA_SANITIZE=ON \
     -DPELLUMARA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$tree" --target "${targets[@]}" --parallel "$(nproc)"
+cmake --build "$tree" --target "${targets[@]}" --parallel "$(pellumara_jobs)"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
 out="$tree/fuzz"
