@@ -15,7 +15,7 @@ PELLUMARA_TEST_PACKAGES=(
     libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
     locales
-    xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick
+    xvfb xauth xdotool x11-utils x11-xserver-utils openbox xcompmgr imagemagick
     desktop-file-utils appstream dpkg-dev file lintian devscripts
 )
 

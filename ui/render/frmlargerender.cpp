@@ -168,6 +168,13 @@ void frmLargeRender::DrawBack()
     progress->close();
     if (filledNatively)
         setUpdatesEnabled(true);
+    // The window paints its picture now, whatever became of the update
+    // requests and exposures that came while it was not to be painted: the
+    // toolkit drops those, keeping the window dirty but asking for no paint,
+    // and where the window manager or a compositor mapped the window early
+    // no later exposure comes. A window not exposed yet paints on its
+    // exposure, and a request still to come finds nothing left to paint.
+    repaint();
 }
 
 void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)
