@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screens.h"
 #include "platform/twips.h"
 #include "ui/render/renderlayout.h"
 
@@ -20,7 +21,7 @@ inline QWidget* make(QSize size)
     palette.setColor(QPalette::Window, colour);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    window->setGeometry(renderlayout::windowGeometry(size, renderlayout::screenGeometry(window),
+    window->setGeometry(renderlayout::windowGeometry(size, screenGeometry(window),
         TwipScale::forWidget(window)));
     return window;
 }

@@ -16,10 +16,10 @@ DialogFrameWindow::DialogFrameWindow(QSize clientSize, QWidget* parent, const Tw
     setFixedSize(clientSize + QSize(2 * m_frameWidth, 2 * m_frameWidth));
 }
 
-void DialogFrameWindow::centreOnScreen()
+void DialogFrameWindow::centreOnScreen(const QWidget* screenWindow)
 {
-    if (const QScreen* s = screenOf(this); s != nullptr)
-        move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    if (const QScreen* s = screenOf(screenWindow != nullptr ? screenWindow : this); s != nullptr)
+        move(centredTopLeft(size(), s->geometry()));
 }
 
 void DialogFrameWindow::paintEvent(QPaintEvent*)

@@ -22,8 +22,9 @@ public:
     QWidget* client() const { return m_client; }
     // The frame's width in pixels on each side.
     int frameWidth() const { return m_frameWidth; }
-    // Moves the window to the centre of its screen.
-    void centreOnScreen();
+    // Moves the window to the centre of the screen that screenOf gives for
+    // the given window, this one when none is given.
+    void centreOnScreen(const QWidget* screenWindow = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

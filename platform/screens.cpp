@@ -1,10 +1,32 @@
 #include "platform/screens.h"
 
+#include "core/rounding.h"
+
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 const QScreen* screenOf(const QWidget* widget)
 {
-    const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+    const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    while (window != nullptr && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    const QScreen* screen = window != nullptr ? window->screen() : nullptr;
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QRect screenGeometry(const QWidget* widget)
+{
+    const QScreen* screen = screenOf(widget);
+    return screen != nullptr ? screen->geometry() : QRect();
+}
+
+QPoint centredTopLeft(QSize window, QRect screen)
+{
+    const auto centred = [](int start, int screenLength, int windowLength) {
+        return start
+            + static_cast<int>(core::roundHalfEven((static_cast<double>(screenLength) - windowLength) / 2.0));
+    };
+    return { centred(screen.left(), screen.width(), window.width()),
+        centred(screen.top(), screen.height(), window.height()) };
 }

@@ -401,7 +401,7 @@ void frmCatalog::cmdGenerate_Click()
         return;
     }
 
-    auto* progress = new frmProgress;
+    auto* progress = new frmProgress(this);
     progress->showWithCaption(QStringLiteral("Generating..."));
     int done = 0;
     // The grid can still fill up after the check above, by whatever ran

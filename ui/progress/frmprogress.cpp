@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
-frmProgress::frmProgress()
+frmProgress::frmProgress(const QWidget* screenWindow)
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,7 +31,7 @@ frmProgress::frmProgress()
     Progress->clear();
     Progress->setAccessibleName(QStringLiteral("Progress"));
 
-    centreOnScreen();
+    centreOnScreen(screenWindow);
 }
 
 frmProgress::~frmProgress()

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
+#include "platform/screens.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/bmpsave.h"
@@ -126,7 +127,7 @@ void frmLargeRender::DrawBack()
     }
 
     const QRect geometry = renderlayout::windowGeometry(QSize(width, height),
-        renderlayout::screenGeometry(this), TwipScale::forWidget(this));
+        screenGeometry(this), TwipScale::forWidget(this));
     setGeometry(geometry);
     // The picture takes the size asked for even where a window manager
     // keeps the window smaller.
@@ -159,7 +160,7 @@ void frmLargeRender::DrawBack()
         pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
         storeMemory = prepareBackingStore(this);
     }
-    auto* progress = new frmProgress;
+    auto* progress = new frmProgress(this);
     progress->showWithCaption(QStringLiteral("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
@@ -189,7 +190,7 @@ void frmLargeRender::showMenuFromKeyboard()
     const std::optional<QPoint> pointerOverWindow
         = rect().contains(mapFromGlobal(pointer)) ? std::optional(pointer) : std::nullopt;
     mnuActions->popup(renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow,
-        renderlayout::screenGeometry(this)));
+        screenGeometry(this)));
 }
 
 void frmLargeRender::mnuSaveAs_Click()
@@ -212,7 +213,7 @@ std::optional<QString> frmLargeRender::savePicture(const QString& path)
     const QImage& picture = Picture1->image();
     if (bmpsave::bmpFileSize(picture.size()) <= bmpsave::longSaveBytes)
         return bmpsave::saveBmpFile(picture, path);
-    auto* progress = new frmProgress;
+    auto* progress = new frmProgress(this);
     progress->showWithCaption(QStringLiteral("Saving..."));
     auto problem = bmpsave::saveBmpFile(picture, path,
         [progress](float done) { progress->DisplayProgress(done); });
@@ -257,7 +258,7 @@ void frmLargeRender::closeEvent(QCloseEvent* event)
 // window larger than the screen goes at once, and so does an older kept one.
 void frmLargeRender::keepForTheNextLoad()
 {
-    const QSize screen = renderlayout::screenGeometry(this).size();
+    const QSize screen = screenGeometry(this).size();
     if (qint64 { width() } * height() > qint64 { screen.width() } * screen.height()) {
         deleteLater();
         return;

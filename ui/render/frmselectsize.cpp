@@ -3,6 +3,7 @@
 #include "app/dummymodule.h"
 #include "core/numerictext.h"
 #include "platform/fonts.h"
+#include "platform/screens.h"
 #include "platform/twips.h"
 #include "platform/windowregion.h"
 #include "ui/render/frmlargerender.h"
@@ -199,7 +200,7 @@ void frmSelectSize::Form_Load()
 
 void frmSelectSize::chkWFixed_Click()
 {
-    useScreenSize(txtWUser, DummyModule::RenderWidth, renderlayout::screenGeometry(this).width());
+    useScreenSize(txtWUser, DummyModule::RenderWidth, screenGeometry(this).width());
 }
 
 void frmSelectSize::chkWUser_Click()
@@ -214,7 +215,7 @@ void frmSelectSize::txtWUser_Change()
 
 void frmSelectSize::chkHFIxed_Click()
 {
-    useScreenSize(txtHUser, DummyModule::RenderHeight, renderlayout::screenGeometry(this).height());
+    useScreenSize(txtHUser, DummyModule::RenderHeight, screenGeometry(this).height());
 }
 
 void frmSelectSize::chkHUser_Click()

@@ -2,10 +2,6 @@
 
 #include "core/numerictext.h"
 #include "core/rounding.h"
-#include "platform/screens.h"
-
-#include <QScreen>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -28,12 +24,6 @@ QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindo
         return anchor;
     return { std::clamp(anchor.x(), screen.left(), screen.right()),
         std::clamp(anchor.y(), screen.top(), screen.bottom()) };
-}
-
-QRect screenGeometry(const QWidget* widget)
-{
-    const QScreen* screen = screenOf(widget);
-    return screen != nullptr ? screen->geometry() : QRect();
 }
 
 std::array<std::int16_t, 3> serialStyles(const QString& serial)

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <optional>
 
-class QWidget;
-
 // Where the render window goes and what it paints.
 namespace renderlayout {
 
@@ -23,9 +21,6 @@ QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale);
 // pointer when it is over the window, else at the window's centre; kept on
 // the screen, which a window larger than the screen overhangs.
 QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindow, QRect screen);
-
-// The geometry of the screen a widget is on, or of the primary screen.
-QRect screenGeometry(const QWidget* widget);
 
 // The red, green and blue styles of a combination serial: the numeric value
 // of each of its first three characters, 0 for one that is missing.

@@ -1,14 +1,11 @@
 #include "rendertestutils.h"
+#include "sizedialogtesting.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
 #include "ui/render/frmlargerender.h"
-#include "ui/render/frmselectsize.h"
 
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -143,13 +140,7 @@ void tst_FirstRender::screenShowsThePicture()
     DummyModule::SelectedSerial = QStringLiteral("217");
     onNextModal<frmSelectSize>([typedSize](frmSelectSize* dialog) {
         QVERIFY(QTest::qWaitForWindowExposed(dialog, 20000));
-        if (typedSize.isValid()) {
-            dialog->chkWUser->click();
-            dialog->txtWUser->setText(QString::number(typedSize.width()));
-            dialog->chkHUser->click();
-            dialog->txtHUser->setText(QString::number(typedSize.height()));
-        }
-        dialog->cmdSendSize->click();
+        sendSize(dialog, typedSize);
     });
     frmSelectSize::openModal(m_catalog);
 
