@@ -19,8 +19,8 @@ using namespace rendertest;
 // dialog's check mark closes the dialog, shows the render window and paints
 // it. Once the progress window is gone the screen must show the picture,
 // whatever order the window system maps, exposes and composites the window
-// in. Each row runs in a fresh process (ctest names the row), under a
-// compositing manager as well as without one.
+// in. Each row runs in a fresh process (ctest names the row), on a plain
+// server and under a window manager with a compositing manager.
 class tst_FirstRender : public QObject
 {
     Q_OBJECT
