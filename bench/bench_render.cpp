@@ -2,6 +2,7 @@
 #include "bench/plainwindow.h"
 #include "bench/qtbenchmain.h"
 #include "platform/picturebox.h"
+#include "tests/support/eventloop.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/renderlayout.h"
@@ -24,12 +25,7 @@
 // with plain file I/O. Runs on the offscreen platform.
 namespace {
 
-// Lets the windows paint and the closed ones go.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::settle;
 
 QSize sizeOf(const benchmark::State& state)
 {

@@ -7,7 +7,7 @@
 // progress with the same working values, and paint nothing when they refuse.
 // A disagreement aborts, so that libFuzzer keeps the input.
 #include "engine/modpaintpellumara.h"
-#include "engine/surfacefixtures.h"
+#include "support/surfacefixtures.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

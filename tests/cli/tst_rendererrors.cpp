@@ -1,6 +1,6 @@
 #include "argumentwords.h"
 #include "renderertestutils.h"
-#include "ui/render/rendertestutils.h"
+#include "support/folderwitholderfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 using namespace renderertest;
-using rendertest::FolderWithOlderFile;
+using testsupport::FolderWithOlderFile;
 
 // What pellumara-render answers to a command line it refuses or cannot
 // carry out: its exit status and one line on standard error. None of the

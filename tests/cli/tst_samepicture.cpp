@@ -1,5 +1,5 @@
 #include "renderertestutils.h"
-#include "ui/render/rendertestutils.h"
+#include "support/filecontents.h"
 
 #include "app/dummymodule.h"
 #include "cli/rendering.h"
@@ -12,7 +12,7 @@
 #include <QTest>
 
 using namespace renderertest;
-using rendertest::fileContents;
+using testsupport::fileContents;
 
 // pellumara-render writes, byte for byte, the file that the desktop
 // program's Save As writes for the same picture: the render window paints

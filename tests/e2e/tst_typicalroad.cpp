@@ -1,4 +1,4 @@
-#include "engine/surfacefixtures.h"
+#include "support/surfacefixtures.h"
 
 #include <QBuffer>
 #include <QColorSpace>

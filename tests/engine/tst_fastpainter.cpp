@@ -1,7 +1,7 @@
 #include "engine/fastpainter.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
-#include "surfacefixtures.h"
+#include "support/surfacefixtures.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "platform/scrollbartesting.h"
 #include "platform/vbscrollbar.h"
+#include "support/scrollbartesting.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,4 +1,9 @@
-#include "rendertestutils.h"
+#include "support/bmpheader.h"
+#include "support/filecontents.h"
+#include "support/folderwitholderfile.h"
+#include "support/resourcelimits.h"
+#include "support/savetable.h"
+#include "support/smalldevice.h"
 #include "ui/render/bmpsave.h"
 
 #include <QBuffer>
@@ -6,7 +11,21 @@
 
 #include <algorithm>
 
-using namespace rendertest;
+using namespace testsupport;
+
+namespace {
+
+// A gradient whose every pixel differs from its neighbours.
+inline QImage gradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) % 256));
+    return image;
+}
+
+} // namespace
 
 class tst_BmpSave : public QObject
 {

@@ -1,10 +1,17 @@
-#include "rendertestutils.h"
+#include "support/bmpheader.h"
+#include "support/eventloop.h"
+#include "support/filecontents.h"
+#include "support/folderwitholderfile.h"
+#include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
+#include "support/resourcelimits.h"
+#include "support/savetable.h"
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
-#include "platform/queuedinput.h"
 #include "platform/twips.h"
+#include "support/queuedinput.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
@@ -21,7 +28,7 @@
 #include <QScreen>
 #include <QTest>
 
-using namespace rendertest;
+using namespace testsupport;
 
 class tst_frmLargeRender : public QObject
 {
@@ -59,7 +66,6 @@ private slots:
 
 private:
     frmLargeRender* drawn();
-    void settle();
     void chooseFromMenu(frmLargeRender* render, QAction* action);
 
     QWidget* m_catalog = nullptr;
@@ -152,13 +158,6 @@ void tst_frmLargeRender::cleanup()
     m_catalog = nullptr;
     settle();
     QCOMPARE(frmLargeRender::loaded(), nullptr);
-}
-
-// Lets the windows paint and the closed ones go.
-void tst_frmLargeRender::settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 frmLargeRender* tst_frmLargeRender::drawn()

@@ -1,4 +1,4 @@
-#include "rendertestutils.h"
+#include "support/modaldialogs.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace rendertest;
+using namespace testsupport;
 
 class tst_SaveAsDialog : public QObject
 {
