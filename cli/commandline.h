@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -57,6 +59,10 @@ Parsed<Combination> parseSerial(const QString& text);
 
 // WIDTHxHEIGHT in whole pixels, within the sizes the size dialog accepts.
 Parsed<QSize> parseSize(const QString& text);
+
+// The arguments after the program's name as they came, read as UTF-8;
+// refused when one of them is not valid UTF-8.
+Parsed<QStringList> decodeArguments(const QList<QByteArray>& arguments);
 
 // The arguments after the program's name.
 Parsed<Command> parseCommandLine(const QStringList& arguments);

@@ -2,6 +2,7 @@
 #include "cli/commandline.h"
 #include "cli/progressline.h"
 #include "cli/rendering.h"
+#include "core/printabletext.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,11 +23,11 @@ int complain(const QString& message, ExitStatus status)
     return status;
 }
 
-QStringList argumentsOf(int argc, char* argv[])
+QList<QByteArray> argumentsOf(int argc, char* argv[])
 {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     return arguments;
 }
 
@@ -43,7 +44,8 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
         const QString name = qEnvironmentVariable("DISPLAY");
         return complain(name.isEmpty()
                 ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
-                : QStringLiteral("--screens needs an X display, and none answers at %1.").arg(name),
+                : QStringLiteral("--screens needs an X display, and none answers at %1.")
+                      .arg(core::printableText(name)),
             failed);
     }
     QGuiApplication application(argc, argv);
@@ -58,7 +60,11 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
 
 int run(int argc, char* argv[])
 {
-    const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(argumentsOf(argc, argv));
+    const cli::Parsed<QStringList> arguments = cli::decodeArguments(argumentsOf(argc, argv));
+    if (const auto* error = std::get_if<cli::UsageError>(&arguments))
+        return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
+    const cli::Parsed<cli::Command> parsed
+        = cli::parseCommandLine(std::get<QStringList>(arguments));
     if (const auto* error = std::get_if<cli::UsageError>(&parsed))
         return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
     const auto& command = std::get<cli::Command>(parsed);

@@ -1,5 +1,6 @@
 #include "cli/picturefile.h"
 
+#include "core/printabletext.h"
 #include "engine/fastpainter.h"
 #include "ui/render/bmpsave.h"
 
@@ -55,7 +56,8 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(image))
-        return QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString());
+        return QStringLiteral("Cannot save %1: %2")
+            .arg(core::printableText(path), writer.errorString());
     return bmpsave::saveFile(path, encoded.size(), [&](QIODevice& device) {
         return bmpsave::writeAll(device, encoded.constData(), encoded.size());
     });

@@ -1,5 +1,7 @@
 #include "cli/progressline.h"
 
+#include "core/printabletext.h"
+
 #include <QByteArray>
 
 #include <cmath>
@@ -31,7 +33,7 @@ QString paintingStatus(const QString& serial, int width, int height, double frac
 
 QString writingStatus(const QString& path)
 {
-    return QStringLiteral("writing %1").arg(path);
+    return QStringLiteral("writing %1").arg(core::printableText(path));
 }
 
 QString countStatus(int done, int total)

@@ -1,5 +1,6 @@
 #include "cli/rendering.h"
 
+#include "core/printabletext.h"
 #include "ui/render/rendersize.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ std::optional<QString> makeFolder(const QString& folder)
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
     if (error)
         return QStringLiteral("Cannot make the folder %1: %2")
-            .arg(folder, QString::fromStdString(error.message()));
+            .arg(core::printableText(folder), QString::fromStdString(error.message()));
     return std::nullopt;
 }
 
@@ -192,7 +193,8 @@ std::optional<QString> renderScreens(const Combination& combination, const QStri
     for (const QScreen* screen : screens) {
         const QSize size = screen->geometry().size();
         if (const auto problem = rendersize::problem(size.width(), size.height()))
-            return QStringLiteral("Screen %1: %2").arg(screen->name(), *problem);
+            return QStringLiteral("Screen %1: %2")
+                .arg(core::printableText(screen->name()), *problem);
         if (auto problem = renderToFile(combination, size,
                 screenFileName(prefix, screen->name(), kind), kind, std::nullopt, &progress))
             return problem;

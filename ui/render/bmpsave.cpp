@@ -1,5 +1,7 @@
 #include "ui/render/bmpsave.h"
 
+#include "core/printabletext.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -68,7 +70,8 @@ private:
 
 QString failure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Cannot save %1: %2")
+        .arg(core::printableText(QDir::toNativeSeparators(path)), reason);
 }
 
 // Writes over the existing file itself, for a folder where no temporary
