@@ -1,7 +1,7 @@
 #include "cli/commandline.h"
 
 #include "core/printabletext.h"
-#include "ui/render/rendersize.h"
+#include "core/rendersize.h"
 
 #include <QRegularExpression>
 

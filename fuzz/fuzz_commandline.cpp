@@ -4,8 +4,8 @@
 // what the program can carry out: a serial of three styles 1 to 7, a size
 // the size dialog accepts and a name to write to.
 #include "cli/commandline.h"
+#include "core/rendersize.h"
 #include "fuzztext.h"
-#include "ui/render/rendersize.h"
 
 #include <cstdint>
 #include <cstdio>

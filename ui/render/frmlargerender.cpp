@@ -1,6 +1,7 @@
 #include "ui/render/frmlargerender.h"
 
 #include "app/dummymodule.h"
+#include "core/rendersize.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
@@ -11,7 +12,6 @@
 #include "ui/progress/frmprogress.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/renderlayout.h"
-#include "ui/render/rendersize.h"
 #include "ui/render/rendersizewarning.h"
 
 #include <QApplication>

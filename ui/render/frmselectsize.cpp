@@ -2,13 +2,13 @@
 
 #include "app/dummymodule.h"
 #include "core/numerictext.h"
+#include "core/rendersize.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/windowregion.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/ovaloutline.h"
 #include "ui/render/renderlayout.h"
-#include "ui/render/rendersize.h"
 #include "ui/render/rendersizewarning.h"
 
 #include <QCloseEvent>

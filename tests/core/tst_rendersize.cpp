@@ -1,6 +1,6 @@
 #include "support/resourcelimits.h"
 
-#include "ui/render/rendersize.h"
+#include "core/rendersize.h"
 
 #include <QTest>
 
