@@ -17,6 +17,7 @@ PELLUMARA_TEST_PACKAGES=(
     locales
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick
     desktop-file-utils appstream dpkg-dev file lintian devscripts
+    mmdebstrap
 )
 
 # Installs those of the given packages that are missing: with apt-get as
