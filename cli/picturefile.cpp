@@ -4,9 +4,7 @@
 #include "engine/fastpainter.h"
 #include "ui/render/bmpsave.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 
 #include <unistd.h>
 
@@ -36,8 +34,7 @@ QImage paintPicture(const std::array<std::int16_t, 3>& styles, QSize size,
 
 FileKind kindForName(const QString& path)
 {
-    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? FileKind::Png
-                                                                     : FileKind::Bmp;
+    return bmpsave::isPngName(path) ? FileKind::Png : FileKind::Bmp;
 }
 
 QString extension(FileKind kind)
@@ -45,29 +42,10 @@ QString extension(FileKind kind)
     return kind == FileKind::Png ? QStringLiteral(".png") : QStringLiteral(".bmp");
 }
 
-namespace {
-
-// The PNG is made in memory first: the encoder cannot tell why a file took
-// fewer bytes than it was given, and the file can.
-std::optional<QString> savePngFile(const QImage& image, const QString& path)
-{
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArrayLiteral("png"));
-    if (!writer.write(image))
-        return QStringLiteral("Cannot save %1: %2")
-            .arg(core::printableText(path), writer.errorString());
-    return bmpsave::saveFile(path, encoded.size(), [&](QIODevice& device) {
-        return bmpsave::writeAll(device, encoded.constData(), encoded.size());
-    });
-}
-
-} // namespace
-
 std::optional<QString> savePicture(const QImage& image, const QString& path, FileKind kind)
 {
-    return kind == FileKind::Png ? savePngFile(image, path) : bmpsave::saveBmpFile(image, path);
+    return kind == FileKind::Png ? bmpsave::savePngFile(image, path)
+                                 : bmpsave::saveBmpFile(image, path);
 }
 
 std::optional<QString> writeToStandardOutput(const QImage& image)

@@ -13,4 +13,15 @@ inline int bmpBitCount(const QByteArray& data)
     return qFromLittleEndian<quint16>(data.constData() + 28);
 }
 
+// The bit depth and colour type of PNG data, from its header chunk, or -1.
+inline constexpr int pngRgb = 2;
+inline int pngBitDepth(const QByteArray& data)
+{
+    return data.size() >= 26 && data.startsWith("\x89PNG") ? data.at(24) : -1;
+}
+inline int pngColourType(const QByteArray& data)
+{
+    return data.size() >= 26 && data.startsWith("\x89PNG") ? data.at(25) : -1;
+}
+
 } // namespace testsupport

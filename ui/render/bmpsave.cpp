@@ -2,6 +2,7 @@
 
 #include "core/printabletext.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,14 @@ QString failure(const QString& path, const QString& reason)
         .arg(core::printableText(QDir::toNativeSeparators(path)), reason);
 }
 
+// Qt writes 32-bit images without alpha as 24-bit BMP data and as 8-bit RGB
+// PNG data; other formats would give other bit depths or an alpha channel.
+QImage withoutAlpha(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+}
+
 // Writes over the existing file itself, for a folder where no temporary
 // file can be made. The whole size is reserved first, so that a disk
 // without room for the new contents refuses them before one byte of the old
@@ -128,11 +137,7 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device, const Pr
         return QStringLiteral("There is no picture to write.");
     if (!device.isWritable())
         return QStringLiteral("The device is not open for writing.");
-    // Qt writes 32-bit images as 24-bit BMP data; other formats would give
-    // other bit depths.
-    const QImage rgb = image.format() == QImage::Format_RGB32
-        ? image
-        : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = withoutAlpha(image);
     ChunkedWriter chunked(device, bmpFileSize(rgb.size()), progress);
     QImageWriter writer(&chunked, QByteArrayLiteral("bmp"));
     if (writer.write(rgb) && chunked.flushPending())
@@ -177,6 +182,38 @@ std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
 {
     return saveFile(path, bmpFileSize(image.size()),
         [&](QIODevice& device) { return writeBmp(image, device, progress); });
+}
+
+bool isPngName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+// The PNG is made in memory first: the encoder cannot tell why a file took
+// fewer bytes than it was given, and the file can.
+std::optional<QString> savePngFile(const QImage& image, const QString& path,
+    const Progress& progress)
+{
+    if (image.isNull())
+        return failure(path, QStringLiteral("There is no picture to write."));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArrayLiteral("png"));
+    if (!writer.write(withoutAlpha(image)))
+        return failure(path, writer.errorString());
+    return saveFile(path, encoded.size(), [&](QIODevice& device) -> std::optional<QString> {
+        constexpr qint64 slice = qint64 { 1 } << 20;
+        const qint64 total = encoded.size();
+        for (qint64 done = 0; done < total; done += slice) {
+            const qint64 length = std::min(slice, total - done);
+            if (auto problem = writeAll(device, encoded.constData() + done, length))
+                return problem;
+            if (progress)
+                progress(static_cast<float>(done + length) / static_cast<float>(total));
+        }
+        return std::nullopt;
+    });
 }
 
 } // namespace bmpsave

@@ -9,7 +9,7 @@
 class QImage;
 class QIODevice;
 
-// Writing a picture as a BMP file: 24 bits a pixel, whatever the file's name.
+// Writing a picture as a BMP file, 24 bits a pixel, or as a PNG file.
 namespace bmpsave {
 
 // Told the fraction of the file written so far, 0 to 1, as the rows go out.
@@ -42,6 +42,15 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device,
 
 // Writes the image to path as BMP data through saveFile().
 std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
+    const Progress& progress = {});
+
+// A name that ends in .png, in any case, names a PNG file; any other a BMP.
+bool isPngName(const QString& path);
+
+// Writes the image to path as a PNG file, 8 bits a channel without alpha,
+// through saveFile(). The picture is encoded first; progress follows the
+// encoded file as it is written.
+std::optional<QString> savePngFile(const QImage& image, const QString& path,
     const Progress& progress = {});
 
 } // namespace bmpsave

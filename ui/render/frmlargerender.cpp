@@ -203,12 +203,17 @@ void frmLargeRender::mnuSaveAs_Click()
 std::optional<QString> frmLargeRender::savePicture(const QString& path)
 {
     const QImage& picture = Picture1->image();
+    const auto save = [&](const bmpsave::Progress& progress) {
+        return bmpsave::isPngName(path) ? bmpsave::savePngFile(picture, path, progress)
+                                        : bmpsave::saveBmpFile(picture, path, progress);
+    };
+    // Encoding a PNG takes longer than writing the BMP of the same picture,
+    // so a picture that large shows its progress either way.
     if (bmpsave::bmpFileSize(picture.size()) <= bmpsave::longSaveBytes)
-        return bmpsave::saveBmpFile(picture, path);
+        return save({});
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Saving..."));
-    auto problem = bmpsave::saveBmpFile(picture, path,
-        [progress](float done) { progress->DisplayProgress(done); });
+    auto problem = save([progress](float done) { progress->DisplayProgress(done); });
     progress->close();
     return problem;
 }

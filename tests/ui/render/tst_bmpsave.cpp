@@ -25,6 +25,23 @@ inline QImage gradient(int width, int height)
     return image;
 }
 
+// Pixels that no encoder can compress, the same in every run.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 2463534242U;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = 0xFF000000U | (state & 0xFFFFFFU);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 class tst_BmpSave : public QObject
@@ -39,10 +56,20 @@ private slots:
     void nothingToWrite();
     void saveFile_data();
     void saveFile();
+    void savePngFile_data();
+    void savePngFile();
+    void pngRoundTrip_data();
+    void pngRoundTrip();
+    void pngNames_data();
+    void pngNames();
     void failedWriteKeepsTheExistingFile();
     void inPlaceSaveOverALargerFile();
     void progressFollowsTheBytesWritten();
     void failedLargeSaveLeavesNothing();
+    void pngProgressEndsWithTheFile();
+
+private:
+    void checkSave(bool png);
 };
 
 namespace {
@@ -119,6 +146,46 @@ void tst_BmpSave::roundTrip()
             QCOMPARE(back.pixel(x, y), expected.pixel(x, y));
 }
 
+void tst_BmpSave::pngRoundTrip_data()
+{
+    roundTrip_data();
+}
+
+// Every pixel comes back, and the file holds 8-bit RGB without alpha, also
+// from an image that has an alpha channel.
+void tst_BmpSave::pngRoundTrip()
+{
+    QFETCH(QImage, image);
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("217.png"));
+    QCOMPARE(bmpsave::savePngFile(image, path), std::nullopt);
+    const QByteArray data = fileContents(path);
+    QCOMPARE(pngBitDepth(data), 8);
+    QCOMPARE(pngColourType(data), pngRgb);
+    QCOMPARE(QImage::fromData(data, "PNG").convertToFormat(QImage::Format_RGB32),
+        image.convertToFormat(QImage::Format_RGB32));
+}
+
+void tst_BmpSave::pngNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("png");
+    QTest::newRow("png") << "/tmp/217.png" << true;
+    QTest::newRow("upper case") << "/tmp/217.PNG" << true;
+    QTest::newRow("bmp") << "/tmp/217.bmp" << false;
+    QTest::newRow("no extension") << "/tmp/png" << false;
+    QTest::newRow("png in the folder only") << "/tmp/a.png/217" << false;
+    QTest::newRow("png before another extension") << "/tmp/217.png.bmp" << false;
+}
+
+void tst_BmpSave::pngNames()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, png);
+    QCOMPARE(bmpsave::isPngName(path), png);
+}
+
 void tst_BmpSave::failingDevice_data()
 {
     QTest::addColumn<qint64>("capacity");
@@ -170,6 +237,22 @@ void tst_BmpSave::saveFile_data()
 
 void tst_BmpSave::saveFile()
 {
+    checkSave(false);
+}
+
+void tst_BmpSave::savePngFile_data()
+{
+    saveFile_data();
+}
+
+// The PNG goes through the same atomic save, whatever the name.
+void tst_BmpSave::savePngFile()
+{
+    checkSave(true);
+}
+
+void tst_BmpSave::checkSave(bool png)
+{
     SaveTarget target;
     if (!target.skipReason().isEmpty())
         QSKIP(qPrintable(target.skipReason()));
@@ -177,9 +260,14 @@ void tst_BmpSave::saveFile()
     FolderWithOlderFile& folder = target.folder();
     QStringList expectedEntries = folder.entries();
 
-    const QImage image = gradient(640, 480);
+    // Noise, whose PNG is as large as its BMP: a gradient's would fit on the
+    // full device.
+    const QImage image = png ? noise(640, 480) : gradient(640, 480);
     std::optional<QString> problem;
-    if (!target.runAsUser([&] { problem = bmpsave::saveBmpFile(image, target.path()); }))
+    if (!target.runAsUser([&] {
+            problem = png ? bmpsave::savePngFile(image, target.path())
+                          : bmpsave::saveBmpFile(image, target.path());
+        }))
         QSKIP(SaveTarget::noUserReason());
 
     if (target.fails()) {
@@ -189,9 +277,14 @@ void tst_BmpSave::saveFile()
     }
     QCOMPARE(problem, std::nullopt);
     const QByteArray data = fileContents(target.path());
-    QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
-    QCOMPARE(bmpBitCount(data), 24);
-    QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
+    if (png) {
+        QVERIFY(data.startsWith("\x89PNG"));
+    } else {
+        QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
+        QCOMPARE(bmpBitCount(data), 24);
+    }
+    QCOMPARE(QImage::fromData(data, png ? "PNG" : "BMP").convertToFormat(QImage::Format_RGB32),
+        image);
     // No temporary file is left beside the picture.
     if (!expectedEntries.contains(target.relativePath()))
         expectedEntries << target.relativePath();
@@ -280,6 +373,31 @@ void tst_BmpSave::failedLargeSaveLeavesNothing()
     QVERIFY(problem.has_value());
     QVERIFY(!fractions.isEmpty());
     QVERIFY(fractions.last() < 0.5F);
+    QVERIFY(folder.untouched());
+}
+
+void tst_BmpSave::pngProgressEndsWithTheFile()
+{
+    FolderWithOlderFile folder(QStringLiteral("217.png"));
+    QVERIFY(folder.isValid());
+    QList<float> fractions;
+    QCOMPARE(bmpsave::savePngFile(gradient(1500, 1000), folder.filePath(QStringLiteral("new.png")),
+                 [&](float done) { fractions << done; }),
+        std::nullopt);
+    QVERIFY(!fractions.isEmpty());
+    QVERIFY(std::is_sorted(fractions.cbegin(), fractions.cend(), std::less_equal<float>()));
+    QCOMPARE(fractions.last(), 1.0F);
+
+    // A failed PNG save keeps the older file, as the BMP's does.
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("new.png"))));
+    std::optional<QString> problem;
+    {
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        problem = bmpsave::savePngFile(gradient(640, 480), folder.olderFile());
+    }
+    QCOMPARE(problem.value_or(QString()),
+        QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
     QVERIFY(folder.untouched());
 }
 

@@ -57,7 +57,9 @@ private slots:
     void saveAs();
     void failedSave_data();
     void failedSave();
+    void longSaveShowsProgress_data();
     void longSaveShowsProgress();
+    void failedLongSave_data();
     void failedLongSave();
     void unpaintableSize_data();
     void unpaintableSize();
@@ -505,22 +507,28 @@ void tst_frmLargeRender::saveAs_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("png");
     QTest::newRow("proposed name") << "217.bmp"
-                                   << "217.bmp";
+                                   << "217.bmp" << false;
     QTest::newRow("name without extension") << "sunset"
-                                            << "sunset.bmp";
-    QTest::newRow("other extension holds BMP data") << "sunset.png"
-                                                    << "sunset.png";
+                                            << "sunset.bmp" << false;
+    QTest::newRow("png name holds PNG data") << "sunset.png"
+                                             << "sunset.png" << true;
+    QTest::newRow("png name in upper case") << "SUNSET.PNG"
+                                            << "SUNSET.PNG" << true;
+    QTest::newRow("other extension holds BMP data") << "sunset.jpg"
+                                                    << "sunset.jpg" << false;
     QTest::newRow("replaces an existing file") << "existing.bmp"
-                                               << "existing.bmp";
+                                               << "existing.bmp" << false;
     QTest::newRow("cancelled") << ""
-                               << "";
+                               << "" << false;
 }
 
 void tst_frmLargeRender::saveAs()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
+    QFETCH(bool, png);
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
 
@@ -539,7 +547,9 @@ void tst_frmLargeRender::saveAs()
 
     QCOMPARE(offered.fileName, QStringLiteral("217.bmp"));
     QCOMPARE(offered.dialogTitle, QStringLiteral("Save rendered picture as..."));
-    QCOMPARE(offered.filter, QStringLiteral("Bitmap files (*.bmp)"));
+    QCOMPARE(offered.filters,
+        (QStringList { QStringLiteral("Bitmap files (*.bmp)"),
+            QStringLiteral("PNG image (*.png)") }));
     QCOMPARE(offered.defaultExt, QStringLiteral("bmp"));
     QCOMPARE(offered.initDir, defaultPictureFolder());
     // A small save shows no progress, and neither a save nor a cancel
@@ -549,8 +559,14 @@ void tst_frmLargeRender::saveAs()
 
     if (!written.isEmpty()) {
         const QByteArray data = fileContents(folder.filePath(written));
-        QCOMPARE(bmpBitCount(data), 24);
-        QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), picture);
+        if (png) {
+            QCOMPARE(pngBitDepth(data), 8);
+            QCOMPARE(pngColourType(data), pngRgb);
+        } else {
+            QCOMPARE(bmpBitCount(data), 24);
+        }
+        QCOMPARE(QImage::fromData(data, png ? "PNG" : "BMP").convertToFormat(QImage::Format_RGB32),
+            picture);
         QCOMPARE(frmLargeRender::loaded(), nullptr);
         QTRY_VERIFY(m_catalog->isActiveWindow());
         return;
@@ -609,15 +625,23 @@ int longSaveHeight(int width)
 
 } // namespace
 
+void tst_frmLargeRender::longSaveShowsProgress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("BMP") << "217.bmp";
+    QTest::newRow("PNG") << "217.png";
+}
+
 void tst_frmLargeRender::longSaveShowsProgress()
 {
+    QFETCH(QString, name);
     DummyModule::RenderWidth = 4096;
     DummyModule::RenderHeight = longSaveHeight(4096);
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
     const QImage picture = render->Picture1->image();
-    const QString path = folder.filePath(QStringLiteral("217.bmp"));
+    const QString path = folder.filePath(name);
     render->setSaveAsChooser(
         [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
     SaveWatcher watcher;
@@ -634,11 +658,22 @@ void tst_frmLargeRender::longSaveShowsProgress()
 
 // A long save that fails closes its progress window before it says why, and
 // leaves the folder as it was.
+void tst_frmLargeRender::failedLongSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("BMP") << "217.bmp" << (qint64 { 4 } << 20);
+    // The gradient's PNG is far smaller than its BMP.
+    QTest::newRow("PNG") << "217.png" << qint64 { 4096 };
+}
+
 void tst_frmLargeRender::failedLongSave()
 {
+    QFETCH(QString, name);
+    QFETCH(qint64, limit);
     DummyModule::RenderWidth = 4096;
     DummyModule::RenderHeight = longSaveHeight(4096);
-    FolderWithOlderFile folder(QStringLiteral("217.bmp"));
+    FolderWithOlderFile folder(name);
     QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
     render->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
@@ -646,8 +681,8 @@ void tst_frmLargeRender::failedLongSave()
     });
     SaveWatcher watcher;
     {
-        FileSizeLimit limit(qint64 { 4 } << 20);
-        QVERIFY(limit.active());
+        FileSizeLimit fileLimit(static_cast<rlim_t>(limit));
+        QVERIFY(fileLimit.active());
         chooseFromMenu(render, render->mnuSaveAs);
     }
     settle();
