@@ -158,18 +158,12 @@ Parsed<Command> formCommand(const Gathered& gathered)
 
 Parsed<Combination> parseSerial(const QString& text)
 {
-    const bool valid = text.size() == 3 && std::all_of(text.begin(), text.end(), [](QChar digit) {
-        return digit >= QLatin1Char('1') && digit <= QLatin1Char('7');
-    });
-    if (!valid)
+    const std::optional<combination::Styles> styles = combination::exactStyles(text);
+    if (!styles)
         return refusal(QStringLiteral("serial ") + quoted(text),
             QStringLiteral("a serial is three digits from 1 to 7 (red, green, blue), "
                            "such as 217."));
-    Combination combination { text, {} };
-    for (std::size_t i = 0; i < combination.styles.size(); ++i)
-        combination.styles[i] = static_cast<std::int16_t>(
-            text[static_cast<qsizetype>(i)].unicode() - QLatin1Char('0').unicode());
-    return combination;
+    return Combination { text, *styles };
 }
 
 Parsed<QSize> parseSize(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/combination.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSize>
@@ -28,7 +30,7 @@ using Parsed = std::variant<Value, UsageError>;
 struct Combination
 {
     QString serial;
-    std::array<std::int16_t, 3> styles {};
+    combination::Styles styles {};
 };
 
 enum class Mode {

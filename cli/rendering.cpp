@@ -2,6 +2,7 @@
 
 #include "core/printabletext.h"
 #include "core/rendersize.h"
+#include "engine/combination.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -130,16 +131,6 @@ std::optional<QString> renderOne(const Combination& combination, QSize size, con
         &progress);
 }
 
-QStringList allSerials()
-{
-    QStringList serials;
-    for (int red = 1; red <= 7; ++red)
-        for (int green = 1; green <= 7; ++green)
-            for (int blue = 1; blue <= 7; ++blue)
-                serials.append(QStringLiteral("%1%2%3").arg(red).arg(green).arg(blue));
-    return serials;
-}
-
 int workerCount(QSize size, int cores)
 {
     const qint64 pictureBytes = qint64 { size.width() } * size.height() * 4;
@@ -152,7 +143,7 @@ std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kin
 {
     if (auto problem = makeFolder(folder))
         return problem;
-    const QStringList serials = allSerials();
+    const QStringList serials = combination::allSerials();
     const QDir target(folder);
     Batch batch(serials.size());
     std::vector<std::jthread> threads;

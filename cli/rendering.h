@@ -19,9 +19,6 @@ namespace cli {
 std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
     ProgressLine& progress);
 
-// The serials of all combinations, red slowest and blue fastest.
-QStringList allSerials();
-
 // How many pictures of this size are painted at once: one a core, as many
 // as fit a few gibibytes of memory, and at least one.
 int workerCount(QSize size, int cores);

@@ -3,6 +3,7 @@
 
 #include "app/dummymodule.h"
 #include "cli/rendering.h"
+#include "engine/combination.h"
 #include "platform/picturebox.h"
 #include "ui/render/bmpsave.h"
 #include "ui/render/frmlargerender.h"
@@ -140,7 +141,7 @@ void tst_SamePicture::allPictures()
     QCOMPARE(outcome.errors, QByteArray());
     QCOMPARE(outcome.exitCode, 0);
 
-    const QStringList serials = cli::allSerials();
+    const QStringList serials = combination::allSerials();
     QCOMPARE(serials.size(), 343);
     const QString extension = png ? QStringLiteral(".png") : QStringLiteral(".bmp");
     QStringList expectedNames;

@@ -3,6 +3,7 @@
 #include "app/dummymodule.h"
 #include "core/numberformat.h"
 #include "core/numerictext.h"
+#include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
@@ -414,7 +415,7 @@ void frmCatalog::cmdGenerate_Click()
                 full = !Load_Next_PictureBox();
                 if (full)
                     break;
-                tagThumbnail(PictureCount, combinations::serial(r, g, b));
+                tagThumbnail(PictureCount, combination::serial(r, g, b));
                 modPaintPellumara::PaintCombination(*picStyle.back(), 1,
                     static_cast<std::int16_t>(r), static_cast<std::int16_t>(g),
                     static_cast<std::int16_t>(b));

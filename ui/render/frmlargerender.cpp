@@ -2,6 +2,7 @@
 
 #include "app/dummymodule.h"
 #include "core/rendersize.h"
+#include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
@@ -163,7 +164,7 @@ void frmLargeRender::DrawBack()
     progress->showWithCaption(QStringLiteral("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
-    const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
+    const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
     if (filledNatively)

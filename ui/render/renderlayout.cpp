@@ -1,7 +1,5 @@
 #include "ui/render/renderlayout.h"
 
-#include "core/numerictext.h"
-#include "core/rounding.h"
 #include "platform/screens.h"
 
 #include <QScreen>
@@ -34,16 +32,6 @@ QRect screenGeometry(const QWidget* widget)
 {
     const QScreen* screen = screenOf(widget);
     return screen != nullptr ? screen->geometry() : QRect();
-}
-
-std::array<std::int16_t, 3> serialStyles(const QString& serial)
-{
-    std::array<std::int16_t, 3> styles {};
-    for (qsizetype i = 0; i < 3; ++i) {
-        const double value = core::numericValue(QStringView(serial).mid(i, 1));
-        styles[static_cast<std::size_t>(i)] = core::roundToInt16(value).value_or(0);
-    }
-    return styles;
 }
 
 } // namespace renderlayout

@@ -3,10 +3,7 @@
 #include "platform/twips.h"
 
 #include <QRect>
-#include <QString>
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -26,9 +23,5 @@ QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindo
 
 // The geometry of the screen a widget is on, or of the primary screen.
 QRect screenGeometry(const QWidget* widget);
-
-// The red, green and blue styles of a combination serial: the numeric value
-// of each of its first three characters, 0 for one that is missing.
-std::array<std::int16_t, 3> serialStyles(const QString& serial);
 
 } // namespace renderlayout
