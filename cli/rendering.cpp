@@ -5,6 +5,7 @@
 #include "engine/combination.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -181,6 +182,9 @@ std::optional<QString> renderScreens(const Combination& combination, const QStri
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return QStringLiteral("There is no screen connected.");
+    // As --all makes its folder, so does --screens the prefix's.
+    if (auto problem = makeFolder(QFileInfo(prefix).path()))
+        return problem;
     for (const QScreen* screen : screens) {
         const QSize size = screen->geometry().size();
         if (const auto problem = rendersize::problem(size.width(), size.height()))
