@@ -44,21 +44,18 @@ QString extension(FileKind kind)
 
 std::optional<QString> savePicture(const QImage& image, const QString& path, FileKind kind)
 {
-    return kind == FileKind::Png ? bmpsave::savePngFile(image, path)
-                                 : bmpsave::saveBmpFile(image, path);
+    // A FIFO is waited for, as a shell's redirection waits for its reader.
+    const auto wait = savetarget::ReaderWait::Wait;
+    return kind == FileKind::Png ? bmpsave::savePngFile(image, path, {}, wait)
+                                 : bmpsave::saveBmpFile(image, path, {}, wait);
 }
 
 std::optional<QString> writeToStandardOutput(const QImage& image)
 {
-    // A picture's bytes on a terminal are no use to anyone, and may leave
-    // it in a strange state.
-    if (isatty(STDOUT_FILENO) != 0)
-        return QStringLiteral("Cannot write to standard output: it is a terminal; send it to a "
-                              "file or a pipe.");
-    QFile output;
-    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot write to standard output: %1").arg(output.errorString());
-    if (const auto problem = bmpsave::writeBmp(image, output))
+    // A terminal is refused: a picture's bytes there are no use to anyone,
+    // and may leave it in a strange state.
+    if (const auto problem = bmpsave::writeToDescriptor(STDOUT_FILENO,
+            [&](QIODevice& device) { return bmpsave::writeBmp(image, device); }))
         return QStringLiteral("Cannot write to standard output: %1").arg(*problem);
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "ui/render/bmpsave.h"
 
 #include "core/printabletext.h"
+#include "ui/render/savetarget.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -83,11 +86,72 @@ QImage withoutAlpha(const QImage& image)
                                                   : image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Holds back the first bytes of a file written in place, its signature and
+// header, which every BMP and PNG reader checks first, and writes the rest
+// to the file after them; the file's own first bytes stay as they are
+// until writeHeader().
+class HeaderLastWriter : public QIODevice
+{
+public:
+    static constexpr qint64 heldBytes = 64;
+
+    explicit HeaderLastWriter(QFile& file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+    qint64 total() const { return m_total; }
+
+    std::optional<QString> writeHeader()
+    {
+        if (pwrite(m_file.handle(), m_held.constData(), static_cast<size_t>(m_held.size()), 0)
+            != m_held.size())
+            return qt_error_string(errno);
+        return std::nullopt;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 held = std::clamp<qint64>(heldBytes - m_total, 0, length);
+        m_held.append(data, held);
+        if (const auto problem = writeAll(m_file, data + held, length - held)) {
+            setErrorString(*problem);
+            return -1;
+        }
+        m_total += length;
+        return length;
+    }
+
+private:
+    QFile& m_file;
+    QByteArray m_held;
+    qint64 m_total = 0;
+};
+
+// Reserves room for size bytes of the file without changing what it holds
+// or its length where the file system can; elsewhere the room is added as
+// zeros beyond the old end. The system's error, or 0.
+int reserve(QFile& file, qint64 size)
+{
+    if (fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    return posix_fallocate(file.handle(), 0, size);
+}
+
 // Writes over the existing file itself, for a folder where no temporary
 // file can be made. The whole size is reserved first, so that a disk
 // without room for the new contents refuses them before one byte of the old
-// file changes; only a failure of the device after that can leave it
-// damaged.
+// file changes. Then the old header is wiped, the new pictures's bytes after
+// it are written and its header last, each step on the disk before the
+// next: wherever the save is cut off, by a signal, a crash or a failing
+// device, the file is either the old picture or no picture at all to any
+// reader, never a whole-looking mix of the old and the new.
 std::optional<QString> writeInPlace(const QString& path, qint64 newSize, const FileWriter& write)
 {
     QFile file(path);
@@ -96,21 +160,83 @@ std::optional<QString> writeInPlace(const QString& path, qint64 newSize, const F
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return file.errorString();
     const qint64 oldSize = file.size();
-    if (const int error = posix_fallocate(file.handle(), 0, newSize); error != 0) {
-        // Only zeros beyond the old end may have been added.
+    if (const int error = reserve(file, newSize); error != 0) {
+        // Only room or zeros beyond the old end may have been added.
         file.resize(oldSize);
         return qt_error_string(error);
     }
-    if (auto problem = write(file))
-        return problem;
-    if (!file.resize(file.pos()))
+    const QByteArray wiped(HeaderLastWriter::heldBytes, '\0');
+    if (pwrite(file.handle(), wiped.constData(), static_cast<size_t>(wiped.size()), 0)
+            != wiped.size()
+        || fdatasync(file.handle()) != 0)
+        return qt_error_string(errno);
+    if (!file.seek(HeaderLastWriter::heldBytes))
         return file.errorString();
+    HeaderLastWriter writer(file);
+    if (auto problem = write(writer))
+        return problem;
+    if (!file.resize(writer.total()))
+        return file.errorString();
+    if (fdatasync(file.handle()) != 0)
+        return qt_error_string(errno);
+    if (auto problem = writer.writeHeader())
+        return problem;
     if (fsync(file.handle()) != 0)
         return qt_error_string(errno);
     return std::nullopt;
 }
 
+// Keeps SIGPIPE from ending the program while it exists, in this thread:
+// a reader that goes away makes the write fail with EPIPE instead, which is
+// told as the reason, and the signal it raised is taken back.
+class BrokenPipeAsError
+{
+public:
+    BrokenPipeAsError()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &m_saved);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~BrokenPipeAsError()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now {};
+            sigtimedwait(&pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+    BrokenPipeAsError(const BrokenPipeAsError&) = delete;
+    BrokenPipeAsError& operator=(const BrokenPipeAsError&) = delete;
+
+private:
+    sigset_t m_saved {};
+    bool m_wasPending = false;
+};
+
 } // namespace
+
+std::optional<QString> writeToDescriptor(int descriptor, const FileWriter& write)
+{
+    if (const QString problem = savetarget::descriptorProblem(descriptor); !problem.isEmpty())
+        return problem;
+    const BrokenPipeAsError brokenPipe;
+    QFile stream;
+    // Written where the descriptor stands, without seeking or truncating:
+    // an appending descriptor appends, a pipe's reader gets the bytes.
+    if (!stream.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return stream.errorString();
+    return write(stream);
+}
 
 std::optional<QString> writeAll(QIODevice& device, const char* data, qint64 length)
 {
@@ -149,12 +275,32 @@ std::optional<QString> writeBmp(const QImage& image, QIODevice& device, const Pr
     return writer.errorString();
 }
 
-std::optional<QString> saveFile(const QString& path, qint64 size, const FileWriter& write)
+std::optional<QString> saveFile(const QString& path, qint64 size, const FileWriter& write,
+    savetarget::ReaderWait readerWait)
 {
-    // QSaveFile words this failure itself; the system's words are the
-    // ones the user knows from other programs.
-    if (QFileInfo(path).isDir())
-        return failure(path, qt_error_string(EISDIR));
+    const savetarget::Target target = savetarget::classify(path);
+    switch (target.kind) {
+    case savetarget::Kind::Refused:
+        return failure(path, target.reason);
+    case savetarget::Kind::Descriptor:
+        if (const auto problem = writeToDescriptor(target.descriptor, write))
+            return failure(path, *problem);
+        return std::nullopt;
+    case savetarget::Kind::Stream: {
+        QString reason;
+        const int descriptor = savetarget::openStream(path, readerWait, &reason);
+        if (descriptor < 0)
+            return failure(path, reason);
+        const auto problem = writeToDescriptor(descriptor, write);
+        close(descriptor);
+        if (problem)
+            return failure(path, *problem);
+        return std::nullopt;
+    }
+    case savetarget::Kind::NewFile:
+    case savetarget::Kind::RegularFile:
+        break;
+    }
     QSaveFile file(path);
     // The writers hand over large chunks; a buffer in between would only
     // copy them.
@@ -178,10 +324,11 @@ std::optional<QString> saveFile(const QString& path, qint64 size, const FileWrit
 }
 
 std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
-    const Progress& progress)
+    const Progress& progress, savetarget::ReaderWait readerWait)
 {
-    return saveFile(path, bmpFileSize(image.size()),
-        [&](QIODevice& device) { return writeBmp(image, device, progress); });
+    return saveFile(
+        path, bmpFileSize(image.size()),
+        [&](QIODevice& device) { return writeBmp(image, device, progress); }, readerWait);
 }
 
 bool isPngName(const QString& path)
@@ -192,7 +339,7 @@ bool isPngName(const QString& path)
 // The PNG is made in memory first: the encoder cannot tell why a file took
 // fewer bytes than it was given, and the file can.
 std::optional<QString> savePngFile(const QImage& image, const QString& path,
-    const Progress& progress)
+    const Progress& progress, savetarget::ReaderWait readerWait)
 {
     if (image.isNull())
         return failure(path, QStringLiteral("There is no picture to write."));
@@ -202,7 +349,7 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path,
     QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(withoutAlpha(image)))
         return failure(path, writer.errorString());
-    return saveFile(path, encoded.size(), [&](QIODevice& device) -> std::optional<QString> {
+    const auto writeEncoded = [&](QIODevice& device) -> std::optional<QString> {
         constexpr qint64 slice = qint64 { 1 } << 20;
         const qint64 total = encoded.size();
         for (qint64 done = 0; done < total; done += slice) {
@@ -213,7 +360,8 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path,
                 progress(static_cast<float>(done + length) / static_cast<float>(total));
         }
         return std::nullopt;
-    });
+    };
+    return saveFile(path, encoded.size(), writeEncoded, readerWait);
 }
 
 } // namespace bmpsave

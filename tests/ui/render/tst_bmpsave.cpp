@@ -10,6 +10,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -67,6 +72,10 @@ private slots:
     void progressFollowsTheBytesWritten();
     void failedLargeSaveLeavesNothing();
     void pngProgressEndsWithTheFile();
+    void inPlaceSaveIsNeverAWholeLookingMix_data();
+    void inPlaceSaveIsNeverAWholeLookingMix();
+    void fifoWithoutReader();
+    void readerThatGoesAway();
 
 private:
     void checkSave(bool png);
@@ -399,6 +408,89 @@ void tst_BmpSave::pngProgressEndsWithTheFile()
     QCOMPARE(problem.value_or(QString()),
         QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
     QVERIFY(folder.untouched());
+}
+
+void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix_data()
+{
+    QTest::addColumn<QSize>("oldSize");
+    QTest::addColumn<QSize>("newSize");
+    QTest::newRow("over a larger picture") << QSize(1200, 1000) << QSize(1000, 900);
+    QTest::newRow("over a smaller picture") << QSize(600, 500) << QSize(1000, 900);
+}
+
+// Wherever an in-place save is cut off, what is on the disk is either the
+// old picture, whole, or no picture to a reader: the old header goes first
+// and the new one comes last. Each step of the write is looked at as it
+// happens.
+void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix()
+{
+    QFETCH(QSize, oldSize);
+    QFETCH(QSize, newSize);
+    // No inode for a temporary file beside the older one.
+    SmallDevice device(QStringLiteral("16m"), 3);
+    if (!device.isMounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs: %1").arg(device.problem())));
+    FolderWithOlderFile folder(QStringLiteral("217.bmp"), device.path());
+    QVERIFY(folder.isValid());
+    const QImage older = gradient(oldSize.width(), oldSize.height()).mirrored();
+    QCOMPARE(bmpsave::saveBmpFile(older, folder.olderFile()), std::nullopt);
+
+    const QImage image = gradient(newSize.width(), newSize.height());
+    int looks = 0;
+    const auto problem = bmpsave::saveBmpFile(image, folder.olderFile(), [&](float done) {
+        if (done >= 1.0F)
+            return;
+        ++looks;
+        const QByteArray data = fileContents(folder.olderFile());
+        QVERIFY2(!data.startsWith("BM"), qPrintable(QString::number(done)));
+        QVERIFY(QImage::fromData(data).isNull());
+        QVERIFY(QImage::fromData(data, "BMP").isNull());
+    });
+    QCOMPARE(problem, std::nullopt);
+    QVERIFY(looks >= 2);
+    QCOMPARE(QImage(folder.olderFile()).convertToFormat(QImage::Format_RGB32), image);
+    QCOMPARE(folder.entries(), QStringList { QStringLiteral("217.bmp") });
+}
+
+// A FIFO that nobody reads would keep the window waiting for ever; the save
+// says so instead, and the FIFO stays a FIFO.
+void tst_BmpSave::fifoWithoutReader()
+{
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(bmpsave::saveBmpFile(gradient(4, 4), fifo).value_or(QString()),
+        QStringLiteral("Cannot save %1: it is a FIFO that no program reads from.").arg(fifo));
+    struct stat status
+    {
+    };
+    QCOMPARE(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+// A reader that closes its end part-way is a failed save with the reason,
+// not the end of the program by SIGPIPE.
+void tst_BmpSave::readerThatGoesAway()
+{
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    std::thread readSome([reader] {
+        pollfd ready { reader, POLLIN, 0 };
+        poll(&ready, 1, 60000);
+        char bytes[16];
+        [[maybe_unused]] const ssize_t got = read(reader, bytes, sizeof bytes);
+        close(reader);
+    });
+    // Far more than a pipe holds.
+    const auto problem = bmpsave::saveBmpFile(gradient(640, 480), fifo);
+    readSome.join();
+    QCOMPARE(problem.value_or(QString()),
+        QStringLiteral("Cannot save %1: %2").arg(fifo, qt_error_string(EPIPE)));
 }
 
 QTEST_MAIN(tst_BmpSave)
