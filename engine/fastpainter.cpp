@@ -4,7 +4,9 @@
 #include "engine/fastpainter_kernel.h"
 #include "engine/stylelevel.h"
 
+#if defined(PELLUMARA_X86_LOOPS)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -22,6 +24,30 @@ namespace {
 // vector steps. Wider bands write memory faster, narrower ones report more
 // often (bench/README.md).
 constexpr std::int32_t bandColumns = 640;
+
+// Only x86-64 streams large images to memory past the caches; elsewhere a
+// row buffer would be one more copy of every pixel.
+#if defined(PELLUMARA_X86_LOOPS)
+constexpr bool streamingStores = true;
+#else
+constexpr bool streamingStores = false;
+#endif
+
+using BandPainter = std::int32_t (*)(const Band&);
+
+BandPainter bandPainter(Variant variant)
+{
+    switch (variant) {
+#if defined(PELLUMARA_X86_LOOPS)
+    case Variant::Sse2:
+        return paintBandSse2;
+    case Variant::Avx2:
+        return paintBandAvx2;
+#endif
+    default:
+        return paintBandPortable;
+    }
+}
 
 // What a channel's level depends on.
 enum class Dependence { Nothing, Column, Row, Pixel };
@@ -138,7 +164,7 @@ struct Slice
 {
     const Canvas& canvas;
     Band band;
-    std::int32_t (*paintBand)(const Band&);
+    BandPainter paintBand;
     std::int32_t first;
     std::int32_t last;
     bool streaming;
@@ -152,15 +178,17 @@ void paintSlice(Slice slice, std::int32_t top, std::int32_t bottom)
     band.rowV += top;
     band.rowBits += top;
     std::vector<std::uint32_t> rowBuffer;
-    if (slice.streaming) {
+    if (slice.streaming && streamingStores) {
         rowBuffer.resize(bandColumns);
         band.rowBuffer = rowBuffer.data();
     }
     const std::int32_t vectorLast = slice.first + slice.paintBand(band);
     paintPoints(slice.canvas, vectorLast, slice.last, top, bottom);
+#if defined(PELLUMARA_X86_LOOPS)
     // Streamed pixels take their place among other stores only after a fence.
     if (band.rowBuffer != nullptr)
         _mm_sfence();
+#endif
 }
 
 // Rows 0 to rows - 1 of a band, split between the threads. A thread that
@@ -194,6 +222,7 @@ void paintInSlices(const Slice& slice, std::int32_t rows, int threads)
 // shared with the neighbouring bands, are stored as usual. RGB32 scanlines
 // are aligned to whole pixels, so the first whole line starts a whole number
 // of pixels in.
+#if defined(PELLUMARA_X86_LOOPS)
 void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::int32_t count)
 {
     constexpr std::uintptr_t lineBytes = 64;
@@ -210,21 +239,42 @@ void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::
     }
     std::copy(source + last, source + count, destination + last);
 }
+#else
+void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::int32_t count)
+{
+    std::copy(source, source + count, destination);
+}
+#endif
 
 bool variantSupported(Variant variant)
 {
     switch (variant) {
+#if defined(PELLUMARA_X86_LOOPS)
+    case Variant::Portable:
     case Variant::Sse2:
         return true;
     case Variant::Avx2:
         return __builtin_cpu_supports("avx2");
+#else
+    case Variant::Portable:
+        return true;
+    case Variant::Sse2:
+    case Variant::Avx2:
+        return false;
+#endif
     }
     return false;
 }
 
 Variant bestVariant()
 {
-    static const Variant best = variantSupported(Variant::Avx2) ? Variant::Avx2 : Variant::Sse2;
+    static const Variant best = [] {
+        for (const Variant variant : { Variant::Avx2, Variant::Sse2 }) {
+            if (variantSupported(variant))
+                return variant;
+        }
+        return Variant::Portable;
+    }();
     return best;
 }
 
@@ -244,8 +294,7 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     // bits() detaches the image from any copy sharing its data.
     const Canvas canvas { reinterpret_cast<std::uint32_t*>(image.bits()),
         image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), tables, styles };
-    const auto paintBand
-        = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
+    const BandPainter paintBand = bandPainter(variantSupported(variant) ? variant : bestVariant());
 
     Band band;
     for (std::size_t channel = 0; channel < 3; ++channel) {

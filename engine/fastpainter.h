@@ -10,9 +10,10 @@
 // with step 1. modPaintPellumara decides when to use it.
 namespace modPaintPellumara::fast {
 
-// The instruction sets the pixel loop is built for. SSE2 is part of every
-// x86-64 processor; AVX2 is used only where the processor has it.
-enum class Variant { Sse2, Avx2 };
+// The builds of the pixel loop. The portable one is plain C++ and runs on
+// every processor; the others exist only on x86-64, where SSE2 is part of
+// every processor and AVX2 is used only where the processor has it.
+enum class Variant { Portable, Sse2, Avx2 };
 
 // Images larger than this, beyond the caches of most processors, are written
 // with stores that bypass the caches instead of reading every line first.
@@ -23,7 +24,9 @@ Variant bestVariant();
 
 // Paints the points (x - 1, y - 1) for x = 1 .. width + 1, y = 1 .. height + 1
 // of a surface whose rounded scale is width by height (both at least 1), as
-// far as they fall inside the image, which must be in Format_RGB32.
+// far as they fall inside the image, which must be in Format_RGB32. A variant
+// that the processor lacks gives way to bestVariant(); every variant paints
+// the same pixels.
 // columnDone(x), when given, is called for every x in increasing order, each
 // time after column x - 1 has been painted.
 void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,

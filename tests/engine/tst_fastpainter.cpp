@@ -13,10 +13,12 @@ Q_DECLARE_METATYPE(PictureBox::Border)
 
 namespace {
 
-const QList<std::pair<const char*, Variant>> variants {
+const QList<std::pair<const char*, Variant>> vectorVariants {
     { "SSE2", Variant::Sse2 },
     { "AVX2", Variant::Avx2 },
 };
+const QList<std::pair<const char*, Variant>> variants
+    = QList<std::pair<const char*, Variant>> { { "portable", Variant::Portable } } + vectorVariants;
 
 void skipUnlessSupported(Variant variant)
 {
@@ -39,6 +41,9 @@ private slots:
     void columnDoneFollowsPainting();
     void pictureBoxMatchesDefinition_data();
     void pictureBoxMatchesDefinition();
+    void portableMatchesVectorLoops_data();
+    void portableMatchesVectorLoops();
+    void missingVariantPaintsTheSame();
 };
 
 void tst_FastPainter::matchesDefinition_data()
@@ -187,6 +192,61 @@ void tst_FastPainter::pictureBoxMatchesDefinition()
     QCOMPARE(fast.image().size(), fast.drawingArea().size());
     const QString difference = firstDifference(fast.image(), definition.image());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_FastPainter::portableMatchesVectorLoops_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("everyCombination");
+    for (const auto& [variantName, variant] : vectorVariants) {
+        // Two bands and a few columns beyond the last whole vector step.
+        QTest::addRow("1291x23 %s", variantName) << variant << QSize(1291, 23) << true;
+        // Every row's border where u + v reaches 1 at another column.
+        QTest::addRow("643x643 %s", variantName) << variant << QSize(643, 643) << true;
+        // Streamed and painted by several threads.
+        QTest::addRow("2100x2100 %s", variantName) << variant << QSize(2100, 2100) << false;
+    }
+}
+
+// Processors without the vector loops paint with the portable one: on x86-64
+// it is held to the vector loops' pictures.
+void tst_FastPainter::portableMatchesVectorLoops()
+{
+    QFETCH(Variant, variant);
+    QFETCH(QSize, size);
+    QFETCH(bool, everyCombination);
+    skipUnlessSupported(variant);
+    const QList<Combination> combinations = everyCombination
+        ? allCombinations()
+        : QList<Combination> { { 5, 6, 7 }, { 3, 4, 7 }, { 7, 7, 7 }, { 2, 1, 3 } };
+    QImage vector(size, QImage::Format_RGB32);
+    QImage portable(size, QImage::Format_RGB32);
+    for (const Combination c : combinations) {
+        vector.fill(untouched);
+        portable.fill(untouched);
+        modPaintPellumara::fast::paintImage(vector, size.width(), size.height(), c.red, c.green,
+            c.blue, variant);
+        modPaintPellumara::fast::paintImage(portable, size.width(), size.height(), c.red, c.green,
+            c.blue, Variant::Portable);
+        const QString difference = firstDifference(portable, vector);
+        QVERIFY2(difference.isEmpty(), qPrintable(c.serial() + QLatin1String(": ") + difference));
+    }
+}
+
+// A variant this processor cannot run is never attempted, and the loop that
+// stands in for it paints the same picture.
+void tst_FastPainter::missingVariantPaintsTheSame()
+{
+    const QSize size(97, 61);
+    QImage expected(size, QImage::Format_RGB32);
+    modPaintPellumara::fast::paintImage(expected, size.width(), size.height(), 5, 6, 7,
+        Variant::Portable);
+    for (const auto& [variantName, variant] : variants) {
+        QImage image(size, QImage::Format_RGB32);
+        modPaintPellumara::fast::paintImage(image, size.width(), size.height(), 5, 6, 7, variant);
+        QVERIFY2(image == expected, variantName);
+    }
 }
 
 QTEST_MAIN(tst_FastPainter)
