@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "cli/commandline.h"
+#include "cli/interruption.h"
 #include "cli/progressline.h"
 #include "cli/rendering.h"
 #include "core/printabletext.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[])
     // Memory for a picture's file or its name may run out as well as the
     // picture's own, which is told as a failure.
     try {
+        cli::removeTemporaryFilesOnSignals();
         return run(argc, argv);
     } catch (const std::exception& exception) {
         return complain(QString::fromLocal8Bit(exception.what()), failed);

@@ -2,6 +2,7 @@
 
 #include "core/printabletext.h"
 #include "ui/render/savetarget.h"
+#include "ui/render/temporaryfiles.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -314,6 +315,9 @@ std::optional<QString> saveFile(const QString& path, qint64 size, const FileWrit
             return failure(path, *problem);
         return std::nullopt;
     }
+    // A temporary file with a name (where the file system has no unnamed
+    // ones) is removed by a program that a signal ends during the save.
+    const temporaryfiles::Registration temporary(file.handle());
     if (const auto problem = write(file)) {
         file.cancelWriting();
         return failure(path, *problem);
