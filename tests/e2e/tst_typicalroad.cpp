@@ -4,6 +4,7 @@
 #include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,8 +15,9 @@
 // The typical road through the real program, on the X server in DISPLAY:
 // raise the red TO and blue FROM selectors, generate, pick the second
 // thumbnail, type a size, render, save through Save As, and compare the file
-// with the engine's own picture. The positions are the windows' twip layout
-// at 96 dpi (15 twips per pixel), relative to each window's top-left corner.
+// with the engine's own picture. The places clicked are the windows' twip
+// layout at 96 dpi (15 twips per pixel), relative to each window's top-left
+// corner, as the build's controlplaces tool reports them.
 //
 // Every step waits for the state it needs, a window shown at its size, a
 // picture on the screen or a file written, and fails naming what did not
@@ -49,8 +51,12 @@ private:
     void type(const QString& text);
     // Picks "Other:" and types a size into its box.
     void chooseOther(QPoint option, QPoint textBox, int size);
+    // A place that controlplaces reports, and its centre.
+    QRect place(const QString& name) const;
+    QPoint centre(const QString& name) const;
 
     QTemporaryDir m_home;
+    QHash<QString, QRect> m_places;
     QProcess m_program;
     QString m_failure;
     int m_screenshots = 0;
@@ -60,22 +66,6 @@ private:
 };
 
 namespace {
-
-// Centres of the controls the road touches, in window pixels.
-constexpr QPoint redToUpArrow(264 + 8, 376 + 7);
-constexpr QPoint blueFromUpArrow(88 + 8, 376 + 7);
-constexpr QPoint generateButton(376 + 60, 400 + 32);
-constexpr QPoint selectButton(376 + 124, 336 + 28);
-// Thumbnail 2 lies at (985, 150) twips in Frame1, which sits 75 twips above
-// the window's client area; its drawing area lies inside a two-pixel border.
-constexpr QPoint secondThumbnail(66 + 28, 5 + 24);
-constexpr QPoint secondThumbnailPicture(66 + 2, 5 + 2);
-constexpr QSize thumbnailPicture(53, 45);
-// In the size dialog: its three-pixel frame, then the frames' controls.
-constexpr QPoint widthOther(3 + 168 + 12, 3 + 56 + 12);
-constexpr QPoint widthText(3 + 224 + 40, 3 + 56 + 13);
-constexpr QPoint heightOther(3 + 168 + 12, 3 + 112 + 12);
-constexpr QPoint heightText(3 + 224 + 40, 3 + 112 + 14);
 
 constexpr QSize catalogSize(639, 475);
 constexpr QSize sizeDialogSize(428, 219);
@@ -102,6 +92,14 @@ void tst_TypicalRoad::initTestCase()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server; ctest runs this test under tests/support/with-xvfb");
     QVERIFY(m_home.isValid());
+    const QString places = QString::fromUtf8(run(QStringLiteral(CONTROLPLACES_BINARY), {}));
+    for (const QString& line : places.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        QCOMPARE(words.size(), 5);
+        m_places.insert(words[0],
+            QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()));
+    }
+    QVERIFY2(m_places.contains(QStringLiteral("thumbnail2Picture")), qPrintable(places));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A fresh home: the Save As dialog opens there, and nothing of the
     // user's is touched.
@@ -302,6 +300,19 @@ void tst_TypicalRoad::chooseOther(QPoint option, QPoint textBox, int size)
     type(QString::number(size));
 }
 
+QRect tst_TypicalRoad::place(const QString& name) const
+{
+    if (!m_places.contains(name))
+        qFatal("controlplaces reports no place named %s", qPrintable(name));
+    return m_places.value(name);
+}
+
+QPoint tst_TypicalRoad::centre(const QString& name) const
+{
+    const QRect area = place(name);
+    return area.topLeft() + QPoint(area.width() / 2, area.height() / 2);
+}
+
 void tst_TypicalRoad::fromRangesToSavedBitmap()
 {
     const QImage expected = combination217(QSize(renderWidth, renderHeight));
@@ -312,17 +323,17 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
 
     // Input waits in the window system's queue until the program reads it,
     // in order; only the outcome of a step needs to be seen.
-    click(origin + redToUpArrow);
-    click(origin + redToUpArrow);
+    click(origin + centre(QStringLiteral("redToUp")));
+    click(origin + centre(QStringLiteral("redToUp")));
     for (int i = 0; i < 6; ++i)
-        click(origin + blueFromUpArrow);
-    click(origin + generateButton);
+        click(origin + centre(QStringLiteral("blueFromUp")));
+    click(origin + centre(QStringLiteral("generate")));
 
     // Thumbnail 2 shows 217 only with red reaching 2 and blue starting at
     // 7. The generation has ended once it shows and the progress window
     // is gone; input sent before that might meet the generation.
-    const QImage thumbnail = combination217(thumbnailPicture);
-    const QRect thumbnailArea(origin + secondThumbnailPicture, thumbnailPicture);
+    const QRect thumbnailArea = place(QStringLiteral("thumbnail2Picture")).translated(origin);
+    const QImage thumbnail = combination217(thumbnailArea.size());
     QVERIFY2(waitFor(QStringLiteral("thumbnail 2 painted with combination 217 and the progress "
                                     "window closed"),
                  [&] {
@@ -331,13 +342,15 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
                  }),
         qPrintable(m_failure));
 
-    click(origin + selectButton);
-    click(origin + secondThumbnail);
+    click(origin + centre(QStringLiteral("select")));
+    click(origin + centre(QStringLiteral("thumbnail2")));
     const QString dialog = waitForWindow(QStringLiteral("Select Render Size"), sizeDialogSize);
     QVERIFY2(!dialog.isEmpty(), qPrintable(m_failure));
     const QPoint dialogOrigin = windowGeometry(dialog).topLeft();
-    chooseOther(dialogOrigin + widthOther, dialogOrigin + widthText, renderWidth);
-    chooseOther(dialogOrigin + heightOther, dialogOrigin + heightText, renderHeight);
+    chooseOther(dialogOrigin + centre(QStringLiteral("widthOther")),
+        dialogOrigin + centre(QStringLiteral("widthText")), renderWidth);
+    chooseOther(dialogOrigin + centre(QStringLiteral("heightOther")),
+        dialogOrigin + centre(QStringLiteral("heightText")), renderHeight);
     key(QStringLiteral("Return"));
 
     const QString render
