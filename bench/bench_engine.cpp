@@ -127,7 +127,8 @@ void fastPainter(benchmark::State& state, Variant variant, Size size, Combinatio
     countPixels(state, size);
 }
 
-// The definition's loops and formulas with one QImage::setPixel() per point.
+// The point-by-point painter's loops and formulas with one
+// QImage::setPixel() per point.
 void naivePainter(benchmark::State& state, Size size, Combination c)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);

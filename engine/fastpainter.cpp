@@ -96,7 +96,7 @@ struct Tables
 
 // The channels that do not vary along a column come from the column alone,
 // those that vary only along it from the row alone; styleLevelAt() gives them,
-// so these tables hold the definition's values.
+// so these tables hold the point-by-point painter's values.
 Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
     std::int32_t height, std::int32_t columns, std::int32_t rows)
 {
@@ -133,8 +133,8 @@ struct Canvas
     std::array<std::int16_t, 3> styles;
 };
 
-// The few points the vector loop leaves, straight from the definition's
-// formulas: columns first to last - 1 of rows top to bottom - 1.
+// The few points the vector loop leaves, straight from the point-by-point
+// painter's formulas: columns first to last - 1 of rows top to bottom - 1.
 void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, std::int32_t top,
     std::int32_t bottom)
 {
@@ -283,7 +283,8 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     const std::function<void(std::int32_t x)>& columnDone)
 {
     const std::array<std::int16_t, 3> styles { redStyle, greenStyle, blueStyle };
-    // The definition's points beyond the image are ignored by the surface.
+    // The point-by-point painter's points beyond the image are ignored by the
+    // surface.
     const std::int32_t columns = std::min(width + 1, image.width());
     const std::int32_t rows = std::min(height + 1, image.height());
     // The vector loop keeps to the drawing area, where u and v are at most 1;

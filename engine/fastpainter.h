@@ -6,7 +6,7 @@
 #include <functional>
 
 // The painter's fast path: writes a combination straight into an RGB32
-// image's scanlines, pixel for pixel what the point-by-point definition sets
+// image's scanlines, pixel for pixel what the point-by-point painter sets
 // with step 1. modPaintPellumara decides when to use it.
 namespace modPaintPellumara::fast {
 

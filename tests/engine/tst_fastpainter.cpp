@@ -33,20 +33,20 @@ class tst_FastPainter : public QObject
     Q_OBJECT
 
 private slots:
-    void matchesDefinition_data();
-    void matchesDefinition();
-    void streamedImageMatchesDefinition_data();
-    void streamedImageMatchesDefinition();
+    void matchesPointByPoint_data();
+    void matchesPointByPoint();
+    void streamedImageMatchesPointByPoint_data();
+    void streamedImageMatchesPointByPoint();
     void columnDoneFollowsPainting_data();
     void columnDoneFollowsPainting();
-    void pictureBoxMatchesDefinition_data();
-    void pictureBoxMatchesDefinition();
+    void pictureBoxMatchesPointByPoint_data();
+    void pictureBoxMatchesPointByPoint();
     void portableMatchesVectorLoops_data();
     void portableMatchesVectorLoops();
     void missingVariantPaintsTheSame();
 };
 
-void tst_FastPainter::matchesDefinition_data()
+void tst_FastPainter::matchesPointByPoint_data()
 {
     QTest::addColumn<Variant>("variant");
     QTest::addColumn<QSize>("imageSize");
@@ -76,7 +76,7 @@ void tst_FastPainter::matchesDefinition_data()
 
 // Every combination, pixel for pixel, including the points that fall outside
 // the image and the pixels of a larger image that the painter never reaches.
-void tst_FastPainter::matchesDefinition()
+void tst_FastPainter::matchesPointByPoint()
 {
     QFETCH(Variant, variant);
     QFETCH(QSize, imageSize);
@@ -96,7 +96,7 @@ void tst_FastPainter::matchesDefinition()
     }
 }
 
-void tst_FastPainter::streamedImageMatchesDefinition_data()
+void tst_FastPainter::streamedImageMatchesPointByPoint_data()
 {
     QTest::addColumn<Variant>("variant");
     for (const auto& [variantName, variant] : variants)
@@ -105,7 +105,7 @@ void tst_FastPainter::streamedImageMatchesDefinition_data()
 
 // An image beyond the caches goes out through streaming stores, row by row
 // from a buffer; rows of 8,400 bytes start at every alignment to a cache line.
-void tst_FastPainter::streamedImageMatchesDefinition()
+void tst_FastPainter::streamedImageMatchesPointByPoint()
 {
     QFETCH(Variant, variant);
     skipUnlessSupported(variant);
@@ -160,7 +160,7 @@ void tst_FastPainter::columnDoneFollowsPainting()
     QCOMPARE(columns, expected);
 }
 
-void tst_FastPainter::pictureBoxMatchesDefinition_data()
+void tst_FastPainter::pictureBoxMatchesPointByPoint_data()
 {
     QTest::addColumn<PictureBox::Border>("border");
     QTest::addColumn<int>("red");
@@ -172,25 +172,26 @@ void tst_FastPainter::pictureBoxMatchesDefinition_data()
     QTest::newRow("7-5-3 without a border") << PictureBox::Border::None << 7 << 5 << 3;
 }
 
-// The program's own surface takes the fast path and gets the definition's
-// picture.
-void tst_FastPainter::pictureBoxMatchesDefinition()
+// The program's own surface takes the fast path and gets the point-by-point
+// painter's picture.
+void tst_FastPainter::pictureBoxMatchesPointByPoint()
 {
     QFETCH(PictureBox::Border, border);
     QFETCH(int, red);
     QFETCH(int, green);
     QFETCH(int, blue);
     PictureBox fast(nullptr, border);
-    PictureBox definition(nullptr, border);
+    PictureBox pointByPoint(nullptr, border);
     fast.resize(203, 117);
-    definition.resize(203, 117);
+    pointByPoint.resize(203, 117);
     const Combination c { std::int16_t(red), std::int16_t(green), std::int16_t(blue) };
     QCOMPARE(modPaintPellumara::PaintCombination(fast, 1, c.red, c.green, c.blue),
         modPaintPellumara::PaintResult::Painted);
-    QCOMPARE(modPaintPellumara::PaintCombinationPointByPoint(definition, 1, c.red, c.green, c.blue),
+    QCOMPARE(
+        modPaintPellumara::PaintCombinationPointByPoint(pointByPoint, 1, c.red, c.green, c.blue),
         modPaintPellumara::PaintResult::Painted);
     QCOMPARE(fast.image().size(), fast.drawingArea().size());
-    const QString difference = firstDifference(fast.image(), definition.image());
+    const QString difference = firstDifference(fast.image(), pointByPoint.image());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
