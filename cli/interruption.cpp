@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <pthread.h>
+#include <system_error>
 #include <thread>
 
 namespace cli {
@@ -26,7 +27,7 @@ void removeTemporaryFilesOnSignals()
     // Threads started later inherit the mask, so only sigwait() below takes
     // these signals, on a thread where any function may be called.
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-    std::thread([ending] {
+    const auto removeThenEnd = [ending] {
         int signal = 0;
         if (sigwait(&ending, &signal) != 0)
             return;
@@ -37,7 +38,14 @@ void removeTemporaryFilesOnSignals()
         sigaddset(&only, signal);
         pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
         raise(signal);
-    }).detach();
+    };
+    try {
+        std::thread(removeThenEnd).detach();
+    } catch (const std::system_error&) {
+        // Without the thread the signals end the program at once, as they
+        // would without this.
+        pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    }
 }
 
 } // namespace cli

@@ -11,6 +11,8 @@
 #include <QTextStream>
 
 #include <exception>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -91,30 +93,40 @@ int run(int argc, char* argv[])
     // would only be loaded, at some cost to every run, to be asked in vain.
     QCoreApplication::setLibraryPaths({});
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
-    std::optional<QString> problem;
+    QStringList problems;
     if (command.mode == cli::Mode::One) {
-        problem = cli::renderOne(command.combination, command.size, command.target, progress);
+        if (auto problem
+            = cli::renderOne(command.combination, command.size, command.target, progress))
+            problems.append(*problem);
     } else {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        problem = cli::renderAll(command.target, command.size,
+        problems = cli::renderAll(command.target, command.size,
             command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
             cli::workerCount(command.size, cores), progress);
     }
-    if (problem)
-        return complain(*problem, failed);
-    return done;
+    for (const QString& problem : problems)
+        complain(problem, failed);
+    return problems.isEmpty() ? done : failed;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Memory for a picture's file or its name may run out as well as the
-    // picture's own, which is told as a failure.
+    // Memory may run out, or a thread not start, outside any one picture;
+    // that is told as a failure too, in words and not as an exception's.
     try {
         cli::removeTemporaryFilesOnSignals();
         return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return complain(QStringLiteral("There is not enough memory to go on."), failed);
+    } catch (const std::system_error& error) {
+        return complain(
+            QStringLiteral("Cannot go on: %1").arg(QString::fromStdString(error.code().message())),
+            failed);
     } catch (const std::exception& exception) {
-        return complain(QString::fromLocal8Bit(exception.what()), failed);
+        return complain(QStringLiteral("Cannot go on: %1")
+                            .arg(core::printableText(QString::fromLocal8Bit(exception.what()))),
+            failed);
     }
 }

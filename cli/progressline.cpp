@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <unistd.h>
 
 namespace cli {
@@ -45,8 +46,15 @@ ProgressLine::ProgressLine(Writer writer, std::chrono::milliseconds delay,
     std::chrono::milliseconds interval)
     : m_writer(std::move(writer))
 {
-    if (m_writer)
+    if (!m_writer)
+        return;
+    // The line is a help, not a need: where the system starts no more
+    // threads the work goes on without it.
+    try {
         m_thread = std::thread([this, delay, interval] { run(delay, interval); });
+    } catch (const std::system_error&) {
+        m_writer = {};
+    }
 }
 
 ProgressLine::~ProgressLine()

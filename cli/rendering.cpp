@@ -14,6 +14,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,10 +25,18 @@ namespace {
 // Pictures in memory at once for --all, whatever the number of cores.
 constexpr qint64 memoryBudget = qint64 { 4 } << 30;
 
+// The line that tells why the picture for path could not be had.
+QString pictureProblem(const QString& path, const QString& reason)
+{
+    if (path == standardOutput)
+        return QStringLiteral("Cannot write to standard output: %1").arg(reason);
+    return QStringLiteral("Cannot save %1: %2").arg(core::printableText(path), reason);
+}
+
 // resolution is the picture's dots per metre, or nothing for the primary
 // screen's, which the desktop program's pictures take.
-std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
-    FileKind kind, std::optional<int> resolution, ProgressLine* progress)
+std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
+    const QString& path, FileKind kind, std::optional<int> resolution, ProgressLine* progress)
 {
     std::function<void(double)> painted;
     if (progress != nullptr) {
@@ -37,7 +47,7 @@ std::optional<QString> renderToFile(const Combination& combination, QSize size, 
     }
     QImage image = paintPicture(combination.styles, size, painted);
     if (image.isNull())
-        return rendersize::allocationProblem(size.width(), size.height());
+        return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
     if (resolution) {
         image.setDotsPerMeterX(*resolution);
         image.setDotsPerMeterY(*resolution);
@@ -47,6 +57,18 @@ std::optional<QString> renderToFile(const Combination& combination, QSize size, 
     if (path == standardOutput)
         return writeToStandardOutput(image);
     return savePicture(image, path, kind);
+}
+
+// The same, with memory that runs out anywhere on the way (the PNG's
+// encoding, a file's name) told as the picture's failure.
+std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, std::optional<int> resolution, ProgressLine* progress)
+{
+    try {
+        return paintAndWrite(combination, size, path, kind, resolution, progress);
+    } catch (const std::bad_alloc&) {
+        return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
+    }
 }
 
 std::optional<QString> makeFolder(const QString& folder)
@@ -59,8 +81,9 @@ std::optional<QString> makeFolder(const QString& folder)
     return std::nullopt;
 }
 
-// Hands out the pictures one at a time to the workers and keeps the first
-// failure; the thread that waits for them counts the finished ones.
+// Hands out the pictures one at a time to the workers and keeps every
+// failure; after the first, no new picture is begun. The thread that waits
+// for them counts the finished ones.
 class Batch
 {
 public:
@@ -83,8 +106,8 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             ++m_done;
-            if (problem && !m_problem) {
-                m_problem = std::move(problem);
+            if (problem) {
+                m_problems.append(std::move(*problem));
                 m_failed = true;
             }
         }
@@ -102,14 +125,14 @@ public:
 
     // Waits until `workers` workers have ended, telling progress how many
     // pictures are done as they finish.
-    std::optional<QString> wait(int workers, ProgressLine& progress)
+    QStringList wait(int workers, ProgressLine& progress)
     {
         std::unique_lock lock(m_mutex);
         while (m_endedWorkers < workers) {
             progress.setStatus(countStatus(static_cast<int>(m_done), static_cast<int>(m_total)));
             m_changed.wait(lock);
         }
-        return m_problem;
+        return m_problems;
     }
 
 private:
@@ -120,7 +143,7 @@ private:
     std::condition_variable m_changed;
     qsizetype m_done = 0;
     int m_endedWorkers = 0;
-    std::optional<QString> m_problem;
+    QStringList m_problems;
 };
 
 } // namespace
@@ -139,29 +162,40 @@ int workerCount(QSize size, int cores)
     return static_cast<int>(std::clamp<qint64>(std::min<qint64>(cores, fitting), 1, 343));
 }
 
-std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress)
 {
     if (auto problem = makeFolder(folder))
-        return problem;
+        return { *problem };
     const QStringList serials = combination::allSerials();
     const QDir target(folder);
     Batch batch(serials.size());
+    const auto work = [&] {
+        while (const auto index = batch.take()) {
+            const QString& serial = serials[*index];
+            const Combination combination = std::get<Combination>(parseSerial(serial));
+            batch.finished(
+                renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
+                    dotsPerMeterWithoutScreen, nullptr));
+        }
+        batch.workerEnded();
+    };
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     for (int worker = 0; worker < workers; ++worker) {
-        threads.emplace_back([&] {
-            while (const auto index = batch.take()) {
-                const QString& serial = serials[*index];
-                const Combination combination = std::get<Combination>(parseSerial(serial));
-                batch.finished(
-                    renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
-                        dotsPerMeterWithoutScreen, nullptr));
-            }
-            batch.workerEnded();
-        });
+        // Where the system starts no more threads (a limit on processes),
+        // the ones started do all the work.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
-    return batch.wait(workers, progress);
+    if (threads.empty()) {
+        work();
+        return batch.wait(1, progress);
+    }
+    return batch.wait(static_cast<int>(threads.size()), progress);
 }
 
 QString screenFileName(const QString& prefix, const QString& screenName, FileKind kind)

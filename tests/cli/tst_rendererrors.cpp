@@ -1,6 +1,7 @@
 #include "argumentwords.h"
 #include "renderertestutils.h"
 #include "support/folderwitholderfile.h"
+#include "support/resourcelimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,11 +10,13 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 using namespace renderertest;
+using testsupport::AddressSpaceLimit;
 using testsupport::FolderWithOlderFile;
 
 // What pellumara-render answers to a command line it refuses or cannot
@@ -28,6 +31,9 @@ private slots:
     void refused();
     void failedWrite_data();
     void failedWrite();
+    void allWithFewerThreads_data();
+    void allWithFewerThreads();
+    void allWithoutMemory();
     void informs_data();
     void informs();
     void screensWithoutDisplay();
@@ -164,11 +170,16 @@ void tst_RendererErrors::failedWrite()
     QVERIFY(outcome.finished);
     QCOMPARE(outcome.exitCode, 1);
     const QString errors = QString::fromLocal8Bit(outcome.errors);
-    const QRegularExpression expected(QRegularExpression::anchoredPattern(
-        QStringLiteral("pellumara-render: ")
-        + message.replace(QLatin1Char('@'), QRegularExpression::escape(root)) + QLatin1Char('\n')));
+    // --all tells the failure of every picture under way, one line each.
+    const bool all = arguments.contains(QLatin1String("--all"));
+    const QString line = QStringLiteral("pellumara-render: ")
+        + message.replace(QLatin1Char('@'), QRegularExpression::escape(root)) + QLatin1Char('\n');
+    const QRegularExpression expected(
+        QRegularExpression::anchoredPattern(all ? QStringLiteral("(?:%1)+").arg(line) : line));
     QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
-    if (arguments.contains(QLatin1String("--all"))) {
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+    if (all) {
         // Pictures finished before the failure stay, each whole.
         const QDir made(folder.filePath(QStringLiteral("all")));
         for (const QString& name :
@@ -181,6 +192,69 @@ void tst_RendererErrors::failedWrite()
     } else {
         QVERIFY(folder.untouched());
     }
+}
+
+void tst_RendererErrors::allWithFewerThreads_data()
+{
+    QTest::addColumn<int>("threads");
+    // The program's own thread only, then one or two more.
+    for (const int threads : { 1, 2, 3 })
+        QTest::addRow("at most %d", threads) << threads;
+}
+
+// Where the system starts fewer threads than --all asks for (a limit on a
+// user's processes), the threads that start, or the program's own, paint
+// every picture.
+void tst_RendererErrors::allWithFewerThreads()
+{
+    QFETCH(int, threads);
+    if (geteuid() != 0)
+        QSKIP("needs root to run as a user of its own, whom the limit binds");
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.setWritable(true, true));
+    // A user no other program runs as, so that the limit counts this one's
+    // threads alone.
+    const auto user = static_cast<uid_t>(60000 + getpid() % 4000);
+    const Outcome outcome = runRenderer(
+        { QStringLiteral("--all"), folder.filePath(QStringLiteral("all")), QStringLiteral("8x8") },
+        false, {}, [threads, user] {
+            const rlimit limit { static_cast<rlim_t>(threads), static_cast<rlim_t>(threads) };
+            if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0
+                || setgid(user) != 0 || setuid(user) != 0)
+                _exit(125);
+        });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    const QDir made(folder.filePath(QStringLiteral("all")));
+    QCOMPARE(made.entryList(QDir::Files).size(), 343);
+}
+
+// Memory that runs out for --all is told for each picture under way, with
+// its file, as for a single picture.
+void tst_RendererErrors::allWithoutMemory()
+{
+    if (!AddressSpaceLimit::usable())
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString all = folder.filePath(QStringLiteral("all"));
+    const Outcome outcome = runRenderer(
+        { QStringLiteral("--all"), all, QStringLiteral("16384x16384") }, false, {}, [] {
+            // Room for the program, none for a picture of 1 GiB.
+            const rlimit limit { rlim_t { 700 } << 20, rlim_t { 700 } << 20 };
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.exitCode, 1);
+    const QString errors = QString::fromLocal8Bit(outcome.errors);
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(
+        QStringLiteral("(?:pellumara-render: Cannot save %1/\\d{3}\\.bmp: There is not enough "
+                       "memory for a picture of 16384 x 16384 pixels\\. [^\n]+\n)+")
+            .arg(QRegularExpression::escape(all))));
+    QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
+    QCOMPARE(QDir(all).entryList(QDir::Files), QStringList());
 }
 
 void tst_RendererErrors::informs_data()
