@@ -18,6 +18,8 @@ PELLUMARA_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick
     desktop-file-utils appstream dpkg-dev file lintian devscripts
     mmdebstrap
+    xclip dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas
+    xdg-desktop-portal xdg-desktop-portal-gnome xdg-desktop-portal-gtk
 )
 
 # Installs those of the given packages that are missing: with apt-get as

@@ -1,6 +1,7 @@
 #include "ui/render/frmlargerender.h"
 
 #include "app/dummymodule.h"
+#include "core/printabletext.h"
 #include "core/rendersize.h"
 #include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
@@ -14,10 +15,13 @@
 #include "ui/render/bmpsave.h"
 #include "ui/render/renderlayout.h"
 #include "ui/render/rendersizewarning.h"
+#include "ui/render/wallpaperfile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -47,10 +51,21 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     mnuActions = new QMenu(QStringLiteral("Actions"), this);
     mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
     mnuBack = mnuActions->addAction(QStringLiteral("Back To Catalog"));
+    mnuActions->addSeparator();
+    mnuCopy = mnuActions->addAction(QStringLiteral("&Copy"));
+    mnuCopy->setShortcut(QKeySequence::Copy);
+    // The shortcut works in the window as well as in its menu.
+    addAction(mnuCopy);
+    mnuDesktopBackground = mnuActions->addAction(QStringLiteral("Set as &Desktop Background"));
+    m_wallpaper = new WallpaperPortal(this);
 
     connect(Picture1, &PictureBox::mouseReleased, this, &frmLargeRender::Picture1_MouseUp);
     connect(mnuSaveAs, &QAction::triggered, this, &frmLargeRender::mnuSaveAs_Click);
     connect(mnuBack, &QAction::triggered, this, &frmLargeRender::mnuBack_Click);
+    connect(mnuCopy, &QAction::triggered, this, &frmLargeRender::mnuCopy_Click);
+    connect(mnuDesktopBackground, &QAction::triggered, this,
+        &frmLargeRender::mnuDesktopBackground_Click);
+    connect(m_wallpaper, &WallpaperPortal::finished, this, &frmLargeRender::wallpaperFinished);
 
     m_closeRequest = new QTimer(this);
     m_closeRequest->setSingleShot(true);
@@ -226,6 +241,93 @@ void frmLargeRender::mnuBack_Click()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         ReturnToCatalog();
+}
+
+// The clipboard shares the picture's pixels: the next render paints into
+// a copy of its own.
+void frmLargeRender::mnuCopy_Click()
+{
+    QGuiApplication::clipboard()->setImage(Picture1->image());
+}
+
+void frmLargeRender::mnuDesktopBackground_Click()
+{
+    if (m_wallpaper->isOpen())
+        return;
+    const QImage& picture = Picture1->image();
+    const QString folder = wallpaperfile::picturesFolder();
+    if (!QDir().mkpath(folder)) {
+        QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"),
+            QStringLiteral("Cannot make the folder %1 for the picture.")
+                .arg(core::printableText(QDir::toNativeSeparators(folder))));
+        return;
+    }
+    const wallpaperfile::Place place
+        = wallpaperfile::placeFor(picture, DummyModule::SelectedSerial, folder);
+    if (place.path.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"),
+            QStringLiteral("There is no free name for the picture in %1.")
+                .arg(core::printableText(QDir::toNativeSeparators(folder))));
+        return;
+    }
+    if (!place.holdsThePicture) {
+        if (const auto problem = savePicture(place.path)) {
+            QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"), *problem);
+            return;
+        }
+    }
+    m_wallpaperPath = place.path;
+    mnuDesktopBackground->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    m_wallpaper->request(place.path, windowHandle());
+}
+
+void frmLargeRender::wallpaperFinished(WallpaperPortal::Outcome outcome, const QString& detail)
+{
+    mnuDesktopBackground->setEnabled(true);
+    unsetCursor();
+    const QString file = core::printableText(QDir::toNativeSeparators(m_wallpaperPath));
+    const QString title = QStringLiteral("Set as Desktop Background");
+    const QString reason = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    switch (outcome) {
+    case WallpaperPortal::Outcome::Set:
+        QMessageBox::information(messageParent(), title,
+            QStringLiteral("The picture %1 is now the desktop background.").arg(file));
+        return;
+    case WallpaperPortal::Outcome::Cancelled:
+        QMessageBox::information(messageParent(), title,
+            QStringLiteral("The desktop background was not changed: the request was cancelled. "
+                           "The picture is saved as %1.")
+                .arg(file));
+        return;
+    case WallpaperPortal::Outcome::Refused:
+        QMessageBox::warning(messageParent(), title,
+            QStringLiteral("The desktop refused to change its background%1. The picture is "
+                           "saved as %2.")
+                .arg(reason, file));
+        return;
+    case WallpaperPortal::Outcome::Unavailable:
+        QMessageBox::warning(messageParent(), title,
+            QStringLiteral("This desktop offers no way for programs to set its background: no "
+                           "desktop portal with a Wallpaper service answers%1. The picture is "
+                           "saved as %2; your desktop's settings can make it the background.")
+                .arg(reason, file));
+        return;
+    case WallpaperPortal::Outcome::NoAnswer:
+        QMessageBox::warning(messageParent(), title,
+            QStringLiteral("The desktop did not answer within %1 seconds, so the background "
+                           "was probably not changed. The picture is saved as %2.")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(
+                         m_wallpaper->answerTimeout())
+                         .count())
+                .arg(file));
+        return;
+    }
+}
+
+QWidget* frmLargeRender::messageParent()
+{
+    return isVisible() || parentWidget() == nullptr ? this : parentWidget();
 }
 
 void frmLargeRender::ReturnToCatalog()

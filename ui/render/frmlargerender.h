@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wallpaperportal.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ class QTimer;
 
 // The borderless window that shows the picked combination at the chosen
 // size, centred on the screen. A right click offers to save the picture as
-// a BMP file or to go back to the catalog. There is one at a time, owned by
+// a BMP or PNG file or to go back to the catalog, to copy it or to make it
+// the desktop background. There is one at a time, owned by
 // the catalog window: it stays in front of it and closes with it.
 class frmLargeRender : public QWidget
 {
@@ -43,6 +45,12 @@ public:
     QMenu* mnuActions;
     QAction* mnuSaveAs;
     QAction* mnuBack;
+    QAction* mnuCopy;
+    QAction* mnuDesktopBackground;
+
+    // The desktop's answer to "Set as Desktop Background", so that tests can
+    // wait for it or shorten its wait.
+    WallpaperPortal* wallpaperPortal() const { return m_wallpaper; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +72,11 @@ private:
     // reason when it fails.
     std::optional<QString> savePicture(const QString& path);
     void mnuBack_Click();
+    void mnuCopy_Click();
+    void mnuDesktopBackground_Click();
+    void wallpaperFinished(WallpaperPortal::Outcome outcome, const QString& detail);
+    // Where messages go: this window while it shows, else the catalog.
+    QWidget* messageParent();
     void ReturnToCatalog();
 
     void setOwner(QWidget* ownerWindow);
@@ -73,4 +86,7 @@ private:
     SaveAsChooser m_saveAsChooser = showSaveAsDialog;
     // Asks once the window manager's close request has been handled.
     QTimer* m_closeRequest = nullptr;
+    WallpaperPortal* m_wallpaper = nullptr;
+    // The file handed to the desktop by the open request.
+    QString m_wallpaperPath;
 };

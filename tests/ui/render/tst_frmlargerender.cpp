@@ -260,7 +260,10 @@ void tst_frmLargeRender::menuOpensOnRightRelease()
         for (const QAction* action : menu->actions())
             entries << action->text();
         QCOMPARE(entries,
-            (QStringList { QStringLiteral("&Save As..."), QStringLiteral("Back To Catalog") }));
+            (QStringList { QStringLiteral("&Save As..."), QStringLiteral("Back To Catalog"),
+                QString(), QStringLiteral("&Copy"),
+                QStringLiteral("Set as &Desktop Background") }));
+        QVERIFY(menu->actions().at(2)->isSeparator());
         menu->close();
     }
     QCOMPARE(frmLargeRender::loaded(), render);

@@ -1,0 +1,270 @@
+#include "support/eventloop.h"
+#include "support/externaltool.h"
+#include "support/ownerwindow.h"
+
+#include "app/dummymodule.h"
+#include "platform/picturebox.h"
+#include "platform/wallpaperportal.h"
+#include "ui/render/frmlargerender.h"
+#include "ui/render/wallpaperfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace testsupport;
+
+// "Set as Desktop Background" against the real XDG desktop portal, on the
+// private session bus and X server that tests/support/with-portal and
+// with-xvfb give it. ctest runs it three times: with GNOME's portal
+// (setsTheBackground, cancelledPreviewKeepsTheBackground), with no portal
+// (noPortal) and with a portal that has no Wallpaper backend
+// (noWallpaperBackend). The portal's dialogs are answered as a user
+// answers them, with the mouse.
+class tst_WallpaperPortal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void setsTheBackground();
+    void cancelledPreviewKeepsTheBackground();
+    void noPortal();
+    void noWallpaperBackend();
+
+private:
+    frmLargeRender* drawn();
+    // Chooses the entry from the popup menu, with the keyboard.
+    void chooseSetAsBackground(frmLargeRender* render);
+    // Waits for the portal's "Set Background" dialog to be drawn and
+    // clicks its "Set" or "Cancel" button.
+    bool answerPreview(bool set);
+    QString background(const QString& key = QStringLiteral("picture-uri"));
+
+    QWidget* m_catalog = nullptr;
+    QImage m_picture;
+};
+
+namespace {
+
+// Notes the text of each message box as it shows and closes it.
+class MessageWatcher : public QObject
+{
+public:
+    MessageWatcher()
+    {
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->property("seen").toBool())
+                return;
+            box->setProperty("seen", true);
+            texts << box->text();
+            icons << box->icon();
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+        });
+        m_poll.start();
+    }
+
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    QTimer m_poll;
+};
+
+QString tool(const QString& program, const QStringList& arguments)
+{
+    return QString::fromLocal8Bit(runTool(program, arguments).output).trimmed();
+}
+
+// The pictures the program and the desktop keep, in the scratch home that
+// with-portal gives.
+QString picturesFile()
+{
+    return QDir(wallpaperfile::picturesFolder()).filePath(QStringLiteral("217-320x200.png"));
+}
+
+} // namespace
+
+void tst_WallpaperPortal::init()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("PELLUMARA_PORTAL_SCRATCH"),
+        "runs under tests/support/with-portal");
+    m_catalog = shownCatalogWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
+    DummyModule::SelectedSerial = QStringLiteral("217");
+    DummyModule::RenderWidth = 320;
+    DummyModule::RenderHeight = 200;
+}
+
+void tst_WallpaperPortal::cleanup()
+{
+    if (frmLargeRender* render = frmLargeRender::loaded())
+        render->close();
+    delete m_catalog;
+    m_catalog = nullptr;
+    settle();
+}
+
+frmLargeRender* tst_WallpaperPortal::drawn()
+{
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    render->DrawBack();
+    settle();
+    m_picture = render->Picture1->image();
+    return render;
+}
+
+void tst_WallpaperPortal::chooseSetAsBackground(frmLargeRender* render)
+{
+    QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+bool tst_WallpaperPortal::answerPreview(bool set)
+{
+    QString window;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            window = tool(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"), QStringLiteral("^Set Background$") })
+                         .section(QLatin1Char('\n'), 0, 0);
+            return !window.isEmpty();
+        },
+        30000);
+    if (!shown) {
+        qWarning("the portal's Set Background dialog did not show");
+        return false;
+    }
+    QRect frame;
+    for (const QString& line : tool(QStringLiteral("xdotool"),
+             { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window })
+                                   .split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            frame.moveLeft(value.toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            frame.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            frame.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            frame.setHeight(value.toInt());
+    }
+    // The header bar holds "Cancel" at its left end and the blue "Set" at
+    // its right end; the dialog can be answered once "Set" is drawn.
+    const QPoint setButton = frame.topLeft() + QPoint(frame.width() - 53, 27);
+    const QPoint cancelButton = frame.topLeft() + QPoint(52, 27);
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            const QImage at = QGuiApplication::primaryScreen()
+                                  ->grabWindow(0, setButton.x(), setButton.y(), 1, 1)
+                                  .toImage();
+            const QRgb pixel = at.isNull() ? 0 : at.pixel(0, 0);
+            return qBlue(pixel) > qRed(pixel) + 80;
+        },
+        30000);
+    if (!drawn) {
+        qWarning("the portal's Set Background dialog was not drawn");
+        return false;
+    }
+    const QPoint button = set ? setButton : cancelButton;
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+    return true;
+}
+
+// The file in the scratch home that GNOME's background setting names, or an
+// empty text while it names the default. GNOME's backend 43 stores the path
+// itself rather than a URI.
+QString tst_WallpaperPortal::background(const QString& key)
+{
+    const QString quoted = tool(QStringLiteral("gsettings"),
+        { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), key });
+    const QString value = quoted.mid(1, quoted.size() - 2);
+    const QString path
+        = value.startsWith(QLatin1String("file://")) ? QUrl(value).toLocalFile() : value;
+    return path.startsWith(qEnvironmentVariable("PELLUMARA_PORTAL_SCRATCH")) ? path : QString();
+}
+
+void tst_WallpaperPortal::setsTheBackground()
+{
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    // The picture is kept in the pictures folder before the desktop sees
+    // it, and the window stays usable while the desktop asks.
+    QVERIFY(QFileInfo::exists(picturesFile()));
+    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QVERIFY(answerPreview(true));
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    QCOMPARE(messages.texts.first(),
+        QStringLiteral("The picture %1 is now the desktop background.").arg(picturesFile()));
+    QCOMPARE(messages.icons.first(), QMessageBox::Information);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QCOMPARE(frmLargeRender::loaded(), render);
+
+    QString file;
+    QVERIFY(QTest::qWaitFor([&] { return !(file = background()).isEmpty(); }, 30000));
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), m_picture);
+    QCOMPARE(background(QStringLiteral("picture-uri-dark")), file);
+    QCOMPARE(QImage(picturesFile()).convertToFormat(QImage::Format_RGB32), m_picture);
+}
+
+// Cancel in the portal's preview leaves the background as it was, and the
+// user is told; the same picture is not kept twice.
+void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
+{
+    const QString before = background();
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QVERIFY(answerPreview(false));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    QVERIFY2(messages.texts.first().contains(QLatin1String("was not changed")),
+        qPrintable(messages.texts.first()));
+    QCOMPARE(background(), before);
+    QCOMPARE(QDir(wallpaperfile::picturesFolder()).entryList(QDir::Files),
+        QStringList { QStringLiteral("217-320x200.png") });
+}
+
+void tst_WallpaperPortal::noPortal()
+{
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    const QString text = messages.texts.first();
+    QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("org.freedesktop.portal.Desktop")), qPrintable(text));
+    QVERIFY2(text.contains(picturesFile()), qPrintable(text));
+    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+}
+
+void tst_WallpaperPortal::noWallpaperBackend()
+{
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    const QString text = messages.texts.first();
+    QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("No such interface")), qPrintable(text));
+    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+}
+
+QTEST_MAIN(tst_WallpaperPortal)
+#include "tst_wallpaperportal.moc"
