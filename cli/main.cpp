@@ -1,3 +1,4 @@
+#include "app/runtimefolder.h"
 #include "app/startup.h"
 #include "cli/commandline.h"
 #include "cli/interruption.h"
@@ -51,6 +52,7 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
                       .arg(core::printableText(name)),
             failed);
     }
+    startup::provideRuntimeFolder();
     QGuiApplication application(argc, argv);
     display.release();
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));

@@ -24,6 +24,7 @@ private slots:
     void onePictureForEachScreen_data();
     void onePictureForEachScreen();
     void folderThatCannotBeMade();
+    void quietWithoutRuntimeFolder();
 };
 
 void tst_RenderScreens::fileNames_data()
@@ -115,6 +116,30 @@ void tst_RenderScreens::folderThatCannotBeMade()
         outcome.errors.constData());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("file") });
+}
+
+// Started without XDG_RUNTIME_DIR (from su, sudo, ssh, xvfb-run), it says
+// nothing but what it did: the toolkit's warning about the variable stays out.
+void tst_RenderScreens::quietWithoutRuntimeFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const Outcome outcome = runRenderer(
+        { QStringLiteral("157"), QStringLiteral("--screens"), dir.filePath(QStringLiteral("bg")) },
+        true);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemporary);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList runtimeFolders
+        = QDir(dir.path())
+              .entryList({ QStringLiteral("runtime-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(runtimeFolders.size(), 1);
 }
 
 QTEST_MAIN(tst_RenderScreens)
