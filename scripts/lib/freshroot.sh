@@ -113,7 +113,10 @@ freshroot_unpack() {
     rm -f "$root"/etc/apt/sources.list "$root"/etc/apt/sources.list.d/*
     local file
     while read -r file; do
-        cp "$file" "$root/etc/apt/${file#/etc/apt/}" || return
+        case $file in
+        /etc/apt/*) cp "$file" "$root/$file" ;;
+        *) cp "$file" "$root/etc/apt/sources.list.d/${file##*/}" ;;
+        esac || return
     done < <(freshroot_host_sources)
     cp -r /etc/apt/apt.conf.d/. "$root/etc/apt/apt.conf.d/" || return
     # A symlink into the host's resolver runtime would point nowhere inside.
