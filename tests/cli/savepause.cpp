@@ -7,6 +7,10 @@
 //   to regular files, the writing thread writes one byte to descriptor D
 //   and then waits for ever, so that the test can look at the files and
 //   send its signal while the save is under way.
+// The library defines open() itself, which the fortified header's inline
+// open() would clash with.
+#undef _FORTIFY_SOURCE
+
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -60,15 +64,6 @@ int open(const char* path, int flags, ...)
     return openAt(AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    return openAt(AT_FDCWD, path, flags, mode);
-}
-
 int openat(int folder, const char* path, int flags, ...)
 {
     va_list arguments;
@@ -78,14 +73,9 @@ int openat(int folder, const char* path, int flags, ...)
     return openAt(folder, path, flags, mode);
 }
 
-int openat64(int folder, const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    return openAt(folder, path, flags, mode);
-}
+// The large-file names are the same calls on 64-bit systems.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 ssize_t write(int descriptor, const void* data, size_t length)
 {
