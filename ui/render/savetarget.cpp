@@ -87,7 +87,7 @@ Target classify(const QString& path)
     if (path.contains(QChar::ReplacementCharacter))
         return { Kind::Refused, -1,
             QStringLiteral("the name holds bytes that are not valid UTF-8 (shown as %1).")
-                .arg(QChar::ReplacementCharacter) };
+                .arg(QChar(QChar::ReplacementCharacter)) };
     if (const int descriptor = descriptorBehind(path); descriptor >= 0)
         return { Kind::Descriptor, descriptor, {} };
     struct stat status

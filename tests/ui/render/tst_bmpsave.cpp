@@ -75,6 +75,7 @@ private slots:
     void inPlaceSaveIsNeverAWholeLookingMix_data();
     void inPlaceSaveIsNeverAWholeLookingMix();
     void fifoWithoutReader();
+    void nameReadFromBytesThatWereNotUtf8();
     void readerThatGoesAway();
 
 private:
@@ -467,6 +468,20 @@ void tst_BmpSave::fifoWithoutReader()
     };
     QCOMPARE(lstat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+// Qt reads a name's bytes that are not UTF-8 as U+FFFD, which would be
+// written as other bytes: a name with it is refused, not saved elsewhere.
+void tst_BmpSave::nameReadFromBytesThatWereNotUtf8()
+{
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QString::fromUtf8("\uFFFD\uFFFD.bmp"));
+    QCOMPARE(bmpsave::saveBmpFile(gradient(4, 4), path).value_or(QString()),
+        QStringLiteral("Cannot save %1: the name holds bytes that are not valid UTF-8 (shown as "
+                       "%2).")
+            .arg(path, QChar(QChar::ReplacementCharacter)));
+    QVERIFY(folder.untouched());
 }
 
 // A reader that closes its end part-way is a failed save with the reason,
