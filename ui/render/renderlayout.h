@@ -8,7 +8,7 @@
 
 class QWidget;
 
-// Where the render window goes and what it paints.
+// Where the render window and its popup menu go.
 namespace renderlayout {
 
 // The render window's geometry in pixels: renderSize, centred on the screen
