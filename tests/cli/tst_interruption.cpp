@@ -1,3 +1,4 @@
+#include "renderertestutils.h"
 #include "support/filecontents.h"
 
 #include <QDir>
@@ -101,6 +102,10 @@ void tst_Interruption::interrupted()
     const bool unprivileged = way == Way::InPlace;
     if (unprivileged && geteuid() != 0)
         QSKIP("needs root to act as the user nobody in a folder that nobody may write");
+    if (unprivileged
+        && (!renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY))
+            || !renderertest::othersCanUse(QStringLiteral(PELLUMARA_SAVEPAUSE_LIBRARY), false)))
+        QSKIP(renderertest::othersCannotRunReason());
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString folder = scratch.path();

@@ -210,6 +210,8 @@ void tst_RendererErrors::allWithFewerThreads()
     QFETCH(int, threads);
     if (geteuid() != 0)
         QSKIP("needs root to run as a user of its own, whom the limit binds");
+    if (!othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(othersCannotRunReason());
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     QVERIFY(folder.setWritable(true, true));

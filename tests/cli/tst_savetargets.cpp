@@ -1,3 +1,4 @@
+#include "renderertestutils.h"
 #include "support/filecontents.h"
 
 #include <QDir>
@@ -263,6 +264,9 @@ void tst_SaveTargets::target()
     QFETCH(QStringList, after);
     QFETCH(QString, outputGot);
 
+    if (unprivileged && geteuid() == 0
+        && !renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     // The folder itself, which the unprivileged user may read but not write;
