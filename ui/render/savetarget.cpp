@@ -53,6 +53,25 @@ int descriptorIn(const QByteArray& folder, const QByteArray& name)
     return number && descriptor >= 0 ? descriptor : -1;
 }
 
+// Why the stream just opened cannot take the picture, or an empty text; a
+// stream that can is made to block on its writes again.
+QString openedStreamProblem(int descriptor)
+{
+    struct stat status
+    {
+    };
+    if (fstat(descriptor, &status) != 0)
+        return qt_error_string(errno);
+    if (!S_ISFIFO(status.st_mode) && !S_ISCHR(status.st_mode))
+        return QStringLiteral("it was replaced while it was being saved.");
+    if (isatty(descriptor) != 0)
+        return terminalReason();
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return qt_error_string(errno);
+    return {};
+}
+
 } // namespace
 
 int descriptorBehind(const QString& path)
@@ -144,19 +163,7 @@ int openStream(const QString& path, ReaderWait wait, QString* reason)
                                  : qt_error_string(errno);
         return -1;
     }
-    struct stat status
-    {
-    };
-    QString problem;
-    if (fstat(descriptor, &status) != 0)
-        problem = qt_error_string(errno);
-    else if (!S_ISFIFO(status.st_mode) && !S_ISCHR(status.st_mode))
-        problem = QStringLiteral("it was replaced while it was being saved.");
-    else if (isatty(descriptor) != 0)
-        problem = terminalReason();
-    else if (const int flags = fcntl(descriptor, F_GETFL);
-             flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        problem = qt_error_string(errno);
+    const QString problem = openedStreamProblem(descriptor);
     if (!problem.isEmpty()) {
         close(descriptor);
         *reason = problem;
