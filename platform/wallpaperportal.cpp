@@ -165,10 +165,18 @@ void WallpaperPortal::onResponse(uint response, const QVariantMap&)
     }
 }
 
+// An outcome known before any call goes out is told from the event loop, as
+// every other is.
 void WallpaperPortal::finishLater(Outcome outcome, const QString& detail)
 {
-    QMetaObject::invokeMethod(
-        this, [this, outcome, detail] { finish(outcome, detail); }, Qt::QueuedConnection);
+    m_laterOutcome = outcome;
+    m_laterDetail = detail;
+    QMetaObject::invokeMethod(this, "finishNow", Qt::QueuedConnection);
+}
+
+void WallpaperPortal::finishNow()
+{
+    finish(m_laterOutcome, m_laterDetail);
 }
 
 void WallpaperPortal::finish(Outcome outcome, const QString& detail)
@@ -200,6 +208,6 @@ void WallpaperPortal::closeRequest()
 {
     if (m_requestPath.isEmpty())
         return;
-    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
-        portalService, m_requestPath, requestInterface, QStringLiteral("Close")));
+    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(portalService, m_requestPath,
+        requestInterface, QStringLiteral("Close")));
 }

@@ -59,6 +59,7 @@ signals:
 
 private slots:
     void onResponse(uint response, const QVariantMap& results);
+    void finishNow();
 
 private:
     void finishLater(Outcome outcome, const QString& detail);
@@ -70,4 +71,6 @@ private:
     bool m_open = false;
     QString m_requestPath;
     QTimer* m_answerTimer;
+    Outcome m_laterOutcome = Outcome::Unavailable;
+    QString m_laterDetail;
 };

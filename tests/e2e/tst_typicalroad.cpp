@@ -15,7 +15,8 @@
 // The typical road through the real program, on the X server in DISPLAY:
 // raise the red TO and blue FROM selectors, generate, pick the second
 // thumbnail, type a size, render, save through Save As, and compare the file
-// with the engine's own picture. The places clicked are the windows' twip
+// with the engine's own picture; then render the same thumbnail again and
+// save it as PNG. The places clicked are the windows' twip
 // layout at 96 dpi (15 twips per pixel), relative to each window's top-left
 // corner, as the build's controlplaces tool reports them.
 //
@@ -51,6 +52,7 @@ private:
     void type(const QString& text);
     // Picks "Other:" and types a size into its box.
     void chooseOther(QPoint option, QPoint textBox, int size);
+    void saveThumbnail2As(QPoint origin, const QImage& expected, const QString& path);
     // A place that controlplaces reports, and its centre.
     QRect place(const QString& name) const;
     QPoint centre(const QString& name) const;
@@ -313,36 +315,10 @@ QPoint tst_TypicalRoad::centre(const QString& name) const
     return area.topLeft() + QPoint(area.width() / 2, area.height() / 2);
 }
 
-void tst_TypicalRoad::fromRangesToSavedBitmap()
+// With select mode on: picks thumbnail 2, renders it at the road's size,
+// and types path into the Save As dialog.
+void tst_TypicalRoad::saveThumbnail2As(QPoint origin, const QImage& expected, const QString& path)
 {
-    const QImage expected = combination217(QSize(renderWidth, renderHeight));
-
-    const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"), catalogSize);
-    QVERIFY2(!catalog.isEmpty(), qPrintable(m_failure));
-    const QPoint origin = windowGeometry(catalog).topLeft();
-
-    // Input waits in the window system's queue until the program reads it,
-    // in order; only the outcome of a step needs to be seen.
-    click(origin + centre(QStringLiteral("redToUp")));
-    click(origin + centre(QStringLiteral("redToUp")));
-    for (int i = 0; i < 6; ++i)
-        click(origin + centre(QStringLiteral("blueFromUp")));
-    click(origin + centre(QStringLiteral("generate")));
-
-    // Thumbnail 2 shows 217 only with red reaching 2 and blue starting at
-    // 7. The generation has ended once it shows and the progress window
-    // is gone; input sent before that might meet the generation.
-    const QRect thumbnailArea = place(QStringLiteral("thumbnail2Picture")).translated(origin);
-    const QImage thumbnail = combination217(thumbnailArea.size());
-    QVERIFY2(waitFor(QStringLiteral("thumbnail 2 painted with combination 217 and the progress "
-                                    "window closed"),
-                 [&] {
-                     return grabScreen(thumbnailArea) == thumbnail
-                         && !windowShown(QStringLiteral("Progress"));
-                 }),
-        qPrintable(m_failure));
-
-    click(origin + centre(QStringLiteral("select")));
     click(origin + centre(QStringLiteral("thumbnail2")));
     const QString dialog = waitForWindow(QStringLiteral("Select Render Size"), sizeDialogSize);
     QVERIFY2(!dialog.isEmpty(), qPrintable(m_failure));
@@ -381,10 +357,45 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
     // Without a window manager the keyboard goes to the window under the
     // pointer.
     pointAt(windowGeometry(saveDialog).topLeft() + QPoint(20, 20));
-    const QString path = m_home.filePath(QStringLiteral("road"));
     key(QStringLiteral("ctrl+a"));
     type(path);
     key(QStringLiteral("Return"));
+}
+
+void tst_TypicalRoad::fromRangesToSavedBitmap()
+{
+    const QImage expected = combination217(QSize(renderWidth, renderHeight));
+
+    const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"), catalogSize);
+    QVERIFY2(!catalog.isEmpty(), qPrintable(m_failure));
+    const QPoint origin = windowGeometry(catalog).topLeft();
+
+    // Input waits in the window system's queue until the program reads it,
+    // in order; only the outcome of a step needs to be seen.
+    click(origin + centre(QStringLiteral("redToUp")));
+    click(origin + centre(QStringLiteral("redToUp")));
+    for (int i = 0; i < 6; ++i)
+        click(origin + centre(QStringLiteral("blueFromUp")));
+    click(origin + centre(QStringLiteral("generate")));
+
+    // Thumbnail 2 shows 217 only with red reaching 2 and blue starting at
+    // 7. The generation has ended once it shows and the progress window
+    // is gone; input sent before that might meet the generation.
+    const QRect thumbnailArea = place(QStringLiteral("thumbnail2Picture")).translated(origin);
+    const QImage thumbnail = combination217(thumbnailArea.size());
+    QVERIFY2(waitFor(QStringLiteral("thumbnail 2 painted with combination 217 and the progress "
+                                    "window closed"),
+                 [&] {
+                     return grabScreen(thumbnailArea) == thumbnail
+                         && !windowShown(QStringLiteral("Progress"));
+                 }),
+        qPrintable(m_failure));
+
+    click(origin + centre(QStringLiteral("select")));
+    saveThumbnail2As(origin, expected, m_home.filePath(QStringLiteral("road")));
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = m_home.filePath(QStringLiteral("road"));
 
     // Complete once it holds as many bytes as the picture's BMP data.
     QBuffer bmp;
@@ -406,6 +417,18 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
         qPrintable(m_failure));
     QVERIFY(windowShown(QStringLiteral("Pellumara Generator")));
     QCOMPARE(m_program.state(), QProcess::Running);
+
+    // Select mode stays on: the same thumbnail again, saved under a name
+    // that ends in .png, is written as PNG although the dialog shows the
+    // bitmap type. The save is atomic: the file shows only once complete.
+    const QString png = path + QStringLiteral(".png");
+    saveThumbnail2As(origin, expected, png);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(waitFor(QStringLiteral("the render window closed after saving %1").arg(png),
+                 [&] { return !windowShown(QStringLiteral("Render")) && QFileInfo::exists(png); }),
+        qPrintable(m_failure));
+    QCOMPARE(QImage(png, "PNG").convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TypicalRoad)

@@ -19,8 +19,7 @@ struct ToolRun
 // tools that talk to this program (a clipboard client asks it for the
 // clipboard's contents) or that take a while. One that does not end within
 // the timeout is killed.
-inline ToolRun runTool(const QString& program, const QStringList& arguments,
-    int timeoutMs = 30000)
+inline ToolRun runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
 {
     QProcess process;
     process.start(program, arguments);
@@ -29,8 +28,8 @@ inline ToolRun runTool(const QString& program, const QStringList& arguments,
         run.errors = process.errorString().toLocal8Bit();
         return run;
     }
-    run.finished = QTest::qWaitFor(
-        [&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    run.finished
+        = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
     if (!run.finished) {
         process.kill();
         process.waitForFinished();

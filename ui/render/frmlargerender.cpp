@@ -317,8 +317,7 @@ void frmLargeRender::wallpaperFinished(WallpaperPortal::Outcome outcome, const Q
         QMessageBox::warning(messageParent(), title,
             QStringLiteral("The desktop did not answer within %1 seconds, so the background "
                            "was probably not changed. The picture is saved as %2.")
-                .arg(std::chrono::duration_cast<std::chrono::seconds>(
-                         m_wallpaper->answerTimeout())
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(m_wallpaper->answerTimeout())
                          .count())
                 .arg(file));
         return;

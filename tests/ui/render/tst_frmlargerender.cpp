@@ -6,6 +6,7 @@
 #include "support/ownerwindow.h"
 #include "support/resourcelimits.h"
 #include "support/savetable.h"
+#include "support/scopedenvironment.h"
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
@@ -17,6 +18,7 @@
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -61,6 +63,9 @@ private slots:
     void longSaveShowsProgress();
     void failedLongSave_data();
     void failedLongSave();
+    void copyKeepsThePicture();
+    void desktopBackgroundWithoutSessionBus();
+    void desktopBackgroundWithoutPicturesFolder();
     void unpaintableSize_data();
     void unpaintableSize();
     void pictureWithoutMemory_data();
@@ -763,6 +768,68 @@ void tst_frmLargeRender::pictureWithoutMemory()
     settle();
     QVERIFY2(message.contains(QLatin1String("not enough memory")), qPrintable(message));
     QCOMPARE(frmLargeRender::loaded(), nullptr);
+}
+
+// Ctrl+C hands the clipboard the picture; the next render paints a picture
+// of its own and leaves the copied one as it was.
+void tst_frmLargeRender::copyKeepsThePicture()
+{
+    QGuiApplication::clipboard()->clear();
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image().copy();
+    // The shortcut belongs to the window that has the keyboard.
+    render->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(render));
+    QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->isVisible());
+
+    DummyModule::SelectedSerial = QStringLiteral("347");
+    QVERIFY(drawn()->Picture1->image() != picture);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+// This test runs with a session bus address that leads nowhere: the user
+// is told, and learns where the picture is kept.
+void tst_frmLargeRender::desktopBackgroundWithoutSessionBus()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image();
+    SaveWatcher watcher;
+    chooseFromMenu(render, render->mnuDesktopBackground);
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+
+    const QString kept = home.filePath(QStringLiteral("Pictures/217-640x480.png"));
+    const SaveWatcher::Box& box = watcher.boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Set as Desktop Background"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.contains(QLatin1String("no desktop portal")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(kept), qPrintable(box.text));
+    QCOMPARE(QImage(kept).convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+}
+
+void tst_frmLargeRender::desktopBackgroundWithoutPicturesFolder()
+{
+    // A home that is a device: no folder can be made in it.
+    const ScopedEnvironment homeHere("HOME", "/dev/null");
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME", "/dev/null/.config");
+    frmLargeRender* render = drawn();
+    SaveWatcher watcher;
+    chooseFromMenu(render, render->mnuDesktopBackground);
+    settle();
+
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().text,
+        QStringLiteral("Cannot make the folder /dev/null/Pictures for the picture."));
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
 }
 
 QTEST_MAIN(tst_frmLargeRender)

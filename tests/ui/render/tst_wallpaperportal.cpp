@@ -8,6 +8,12 @@
 #include "ui/render/frmlargerender.h"
 #include "ui/render/wallpaperfile.h"
 
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -37,6 +43,7 @@ private slots:
     void cancelledPreviewKeepsTheBackground();
     void noPortal();
     void noWallpaperBackend();
+    void noAnswerEndsTheWait();
 
 private:
     frmLargeRender* drawn();
@@ -77,6 +84,39 @@ public:
 
 private:
     QTimer m_poll;
+};
+
+// A portal that takes every wallpaper request and never answers it, as one
+// whose desktop shell is not running; it notes the requests it is asked to
+// close.
+class SilentPortal : public QDBusVirtualObject
+{
+public:
+    QStringList requests;
+    QStringList closed;
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == QLatin1String("SetWallpaperFile")
+            && message.arguments().size() == 3) {
+            const auto options = qdbus_cast<QVariantMap>(message.arguments().at(2));
+            QString sender = message.service().mid(1);
+            sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+            const QString request
+                = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                      .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+            requests << request;
+            connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+            return true;
+        }
+        if (message.member() == QLatin1String("Close")) {
+            closed << message.path();
+            return true;
+        }
+        return false;
+    }
 };
 
 QString tool(const QString& program, const QStringList& arguments)
@@ -264,6 +304,41 @@ void tst_WallpaperPortal::noWallpaperBackend()
     QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("No such interface")), qPrintable(text));
     QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+}
+
+// A request that the portal takes and never answers ends after the wait,
+// with a message, and is closed; meanwhile the window goes on working.
+void tst_WallpaperPortal::noAnswerEndsTheWait()
+{
+    SilentPortal silent;
+    QDBusConnection stand
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent"));
+    QVERIFY(stand.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &silent,
+        QDBusConnection::SubPath));
+    QVERIFY(stand.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    frmLargeRender* render = drawn();
+    render->wallpaperPortal()->setAnswerTimeout(std::chrono::seconds(2));
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(silent.requests.size(), 1, 10000);
+    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+        m_picture);
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 10000);
+    QCOMPARE(messages.texts.first(),
+        QStringLiteral("The desktop did not answer within 2 seconds, so the background was "
+                       "probably not changed. The picture is saved as %1.")
+            .arg(picturesFile()));
+    QTRY_COMPARE(silent.closed, silent.requests);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QCOMPARE(frmLargeRender::loaded(), render);
+
+    stand.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    stand.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("silent"));
 }
 
 QTEST_MAIN(tst_WallpaperPortal)
