@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -218,6 +219,12 @@ void tst_RendererErrors::allWithFewerThreads()
     // A user no other program runs as, so that the limit counts this one's
     // threads alone.
     const auto user = static_cast<uid_t>(60000 + getpid() % 4000);
+    // LeakSanitizer's check at the end needs a thread of its own, which the
+    // limit refuses; the leaks are looked for in every other run.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizer); });
+    if (!sanitizer.isEmpty())
+        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
     const Outcome outcome = runRenderer(
         { QStringLiteral("--all"), folder.filePath(QStringLiteral("all")), QStringLiteral("8x8") },
         false, {}, [threads, user] {
