@@ -5,11 +5,13 @@
 #include "core/rendersize.h"
 #include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
+#include "platform/accessibility.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
+#include "platform/popupmenu.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/bmpsave.h"
@@ -23,7 +25,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -44,11 +45,13 @@ constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     : QWidget(ownerWindow, windowKind)
 {
+    accessibility::install();
+    accessibility::setRole(this, QAccessible::Window);
     setWindowTitle(QStringLiteral("Render"));
     Picture1 = new PictureBox(this, PictureBox::Border::None);
-    Picture1->setAccessibleName(QStringLiteral("Picture1"));
+    accessibility::setRole(Picture1, QAccessible::Graphic);
 
-    mnuActions = new QMenu(QStringLiteral("Actions"), this);
+    mnuActions = new PopupMenu(QStringLiteral("Actions"), this);
     mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
     mnuBack = mnuActions->addAction(QStringLiteral("Back To Catalog"));
     mnuActions->addSeparator();
@@ -66,6 +69,11 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     connect(mnuDesktopBackground, &QAction::triggered, this,
         &frmLargeRender::mnuDesktopBackground_Click);
     connect(m_wallpaper, &WallpaperPortal::finished, this, &frmLargeRender::wallpaperFinished);
+    // Without a mouse the popup is opened by an assistive technology's
+    // action on the window or its picture.
+    for (QWidget* surface : { static_cast<QWidget*>(this), static_cast<QWidget*>(Picture1) })
+        accessibility::addAction(surface, QAccessibleActionInterface::showMenuAction(),
+            [this] { showMenuFromKeyboard(); });
 
     m_closeRequest = new QTimer(this);
     m_closeRequest->setSingleShot(true);
@@ -92,6 +100,8 @@ void frmLargeRender::setDesignValues()
 {
     const TwipScale scale = TwipScale::forScreen();
     resize(scale.toPixels(QSize(3255, 1965)));
+    setAccessibleName(QStringLiteral("Rendered picture"));
+    Picture1->setAccessibleName(QStringLiteral("Picture"));
     Picture1->setFont(fonts::arial(20.25, false, true));
     Picture1->setGeometry(rect());
     Picture1->clear();
@@ -179,6 +189,12 @@ void frmLargeRender::DrawBack()
     progress->showWithCaption(QStringLiteral("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
+    const QString described = QStringLiteral("Combination %1, %2 by %3 pixels")
+                                  .arg(DummyModule::SelectedSerial)
+                                  .arg(width)
+                                  .arg(height);
+    setAccessibleName(QStringLiteral("Rendered picture, ") + described);
+    Picture1->setAccessibleName(described);
     const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
@@ -197,7 +213,7 @@ void frmLargeRender::showMenuFromKeyboard()
     const QPoint pointer = QCursor::pos();
     const std::optional<QPoint> pointerOverWindow
         = rect().contains(mapFromGlobal(pointer)) ? std::optional(pointer) : std::nullopt;
-    mnuActions->popup(renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow,
+    mnuActions->popupWithActiveEntry(renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow,
         renderlayout::screenGeometry(this)));
 }
 
@@ -205,12 +221,15 @@ void frmLargeRender::mnuSaveAs_Click()
 {
     cdlSaveAs.fileName = DummyModule::SelectedSerial + QStringLiteral(".bmp");
     const std::optional<QString> chosen = m_saveAsChooser(this, cdlSaveAs);
-    if (!chosen)
+    if (!chosen) {
+        takeFocusBack();
         return;
+    }
     const QString path = withDefaultSuffix(*chosen, cdlSaveAs.defaultExt);
     if (const auto problem = savePicture(path)) {
         // The picture stays, so that the user can save it elsewhere.
         QMessageBox::warning(this, QStringLiteral("Save As"), *problem);
+        takeFocusBack();
         return;
     }
     ReturnToCatalog();
@@ -241,6 +260,14 @@ void frmLargeRender::mnuBack_Click()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         ReturnToCatalog();
+    else
+        takeFocusBack();
+}
+
+void frmLargeRender::takeFocusBack()
+{
+    if (isVisible())
+        activateWindow();
 }
 
 // The clipboard shares the picture's pixels: the next render paints into

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/wallpaperportal.h"
+#include "platform/popupmenu.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 
 class PictureBox;
 class QAction;
-class QMenu;
 class QTimer;
 
 // The borderless window that shows the picked combination at the chosen
@@ -42,7 +42,7 @@ public:
 
     PictureBox* Picture1;
     SaveAsDialog cdlSaveAs;
-    QMenu* mnuActions;
+    PopupMenu* mnuActions;
     QAction* mnuSaveAs;
     QAction* mnuBack;
     QAction* mnuCopy;
@@ -78,6 +78,9 @@ private:
     // Where messages go: this window while it shows, else the catalog.
     QWidget* messageParent();
     void ReturnToCatalog();
+    // Gives the keyboard back to the window once a dialog it opened has
+    // closed: the window manager may hand it to the catalog instead.
+    void takeFocusBack();
 
     void setOwner(QWidget* ownerWindow);
     void unregister();

@@ -780,11 +780,14 @@ void tst_frmCatalog::accessibleNames_data()
     QTest::addColumn<QString>("accessibleName");
     const QStringList selectors { "Red from", "Green from", "Blue from", "Red to", "Green to",
         "Blue to" };
+    // The styles the test sets; a label's name tells its style.
+    const QList<int> styles { 3, 1, 5, 3, 4, 7 };
     for (int k = 1; k <= 6; ++k) {
         const QString control = QStringLiteral("scl(%1)").arg(k);
         QTest::newRow(qPrintable(control)) << control << selectors[k - 1];
         const QString label = QStringLiteral("lbl(%1)").arg(k);
-        QTest::newRow(qPrintable(label)) << label << selectors[k - 1] + QStringLiteral(" style");
+        QTest::newRow(qPrintable(label))
+            << label << selectors[k - 1] + QStringLiteral(" style %1").arg(styles[k - 1]);
     }
     QTest::newRow("sclPage") << "sclPage"
                              << "Page";
