@@ -196,7 +196,6 @@ void VbScrollBar::setLargeChange(int step)
 
 void VbScrollBar::setAccessibleName(const QString& name)
 {
-    QWidget::setAccessibleName(name);
     m_bar->setAccessibleName(name);
 }
 

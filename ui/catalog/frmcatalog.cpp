@@ -557,4 +557,7 @@ void frmCatalog::picStyle_Click(int k)
             + QStringLiteral(". combination serial:") + core::formatNumber(core::numericValue(tag)),
         QMessageBox::Ok, this);
     box.exec();
+    // The keyboard goes back to the thumbnail, wherever the window
+    // manager would put it.
+    activateWindow();
 }

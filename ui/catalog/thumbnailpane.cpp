@@ -182,9 +182,11 @@ QAccessibleInterface* thumbnailInterfaces(const QString& className, QObject* obj
 {
     if (className == QLatin1String("ThumbnailPane"))
         return new PaneAccessible(static_cast<ThumbnailPane*>(object));
+    // Decided by the parent alone: the interface is made once, maybe before
+    // the catalog has numbered the thumbnail.
     if (className == QLatin1String("PictureBox")) {
         auto* box = static_cast<PictureBox*>(object);
-        if (const ThumbnailPane* pane = paneOf(box); pane != nullptr && pane->indexOf(box) > 0)
+        if (paneOf(box) != nullptr)
             return new ThumbnailAccessible(box);
     }
     return nullptr;

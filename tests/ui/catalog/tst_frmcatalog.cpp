@@ -818,9 +818,9 @@ void tst_frmCatalog::accessibleNames()
     generate({ 3, 1, 5, 3, 4, 7 });
     QWidget* widget = control(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->accessibleName(), accessibleName);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
-        QCOMPARE(bar->scrollBar()->accessibleName(), accessibleName);
+        widget = bar->scrollBar();
+    QCOMPARE(widget->accessibleName(), accessibleName);
 }
 
 QTEST_MAIN(tst_frmCatalog)
