@@ -20,6 +20,7 @@
 #include "ui/render/wallpaperfile.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
@@ -222,6 +223,7 @@ void frmLargeRender::mnuSaveAs_Click()
     cdlSaveAs.fileName = DummyModule::SelectedSerial + QStringLiteral(".bmp");
     const std::optional<QString> chosen = m_saveAsChooser(this, cdlSaveAs);
     if (!chosen) {
+        // A dialog of the desktop's own is no widget of this window.
         takeFocusBack();
         return;
     }
@@ -229,7 +231,6 @@ void frmLargeRender::mnuSaveAs_Click()
     if (const auto problem = savePicture(path)) {
         // The picture stays, so that the user can save it elsewhere.
         QMessageBox::warning(this, QStringLiteral("Save As"), *problem);
-        takeFocusBack();
         return;
     }
     ReturnToCatalog();
@@ -260,13 +261,13 @@ void frmLargeRender::mnuBack_Click()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         ReturnToCatalog();
-    else
-        takeFocusBack();
 }
 
 void frmLargeRender::takeFocusBack()
 {
-    if (isVisible())
+    // Not while another dialog or menu is open: that one keeps it.
+    if (isVisible() && QApplication::activeModalWidget() == nullptr
+        && QApplication::activePopupWidget() == nullptr)
         activateWindow();
 }
 
@@ -427,7 +428,21 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
         close();
+    // Any dialog of this window, the ones that come later included, gives
+    // the keyboard back when it closes, once whatever it returns to is done.
+    if (event->type() == QEvent::Hide && watched->parent() == this
+        && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &frmLargeRender::takeFocusBack);
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmLargeRender::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWidget::event(event);
 }
 
 void frmLargeRender::setOwner(QWidget* ownerWindow)

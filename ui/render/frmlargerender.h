@@ -54,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -78,8 +79,8 @@ private:
     // Where messages go: this window while it shows, else the catalog.
     QWidget* messageParent();
     void ReturnToCatalog();
-    // Gives the keyboard back to the window once a dialog it opened has
-    // closed: the window manager may hand it to the catalog instead.
+    // Gives the keyboard back to the window once a dialog or menu it opened
+    // has closed: the window manager may hand it to the catalog instead.
     void takeFocusBack();
 
     void setOwner(QWidget* ownerWindow);
