@@ -3,7 +3,7 @@
 #include "bench/qtbenchmain.h"
 #include "platform/picturebox.h"
 #include "tests/support/eventloop.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/renderlayout.h"
 
@@ -162,7 +162,7 @@ void BM_SaveBmp(benchmark::State& state)
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("217.bmp"));
     while (state.KeepRunning()) {
-        if (const auto problem = bmpsave::saveBmpFile(picture, path)) {
+        if (const auto problem = imagefile::saveBmpFile(picture, path)) {
             state.SkipWithError(qPrintable(*problem));
             break;
         }

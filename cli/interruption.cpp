@@ -1,6 +1,6 @@
 #include "cli/interruption.h"
 
-#include "ui/render/temporaryfiles.h"
+#include "imagefile/temporaryfiles.h"
 
 #include <csignal>
 #include <pthread.h>

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
 #include <algorithm>
@@ -34,38 +35,41 @@ QString pictureProblem(const QString& path, const QString& reason)
 }
 
 // resolution is the picture's dots per metre, or nothing for the primary
-// screen's, which the desktop program's pictures take.
+// screen's, which the desktop program's pictures take. threads make the
+// picture's bands; 0 chooses for the picture alone.
 std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
-    const QString& path, FileKind kind, std::optional<int> resolution, ProgressLine* progress)
+    const QString& path, FileKind kind, std::optional<int> resolution, ProgressLine* progress,
+    int threads)
 {
-    std::function<void(double)> painted;
+    if (threads == 0) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        threads = bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, cores);
+    }
+    imagefile::Picture picture = paintedPicture(combination.styles, size, threads);
+    const int dotsPerMeter
+        = resolution.value_or(QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX());
+    picture.dotsPerMeterX = dotsPerMeter;
+    picture.dotsPerMeterY = dotsPerMeter;
+    // The picture is painted as its file is written.
+    imagefile::Progress written;
     if (progress != nullptr) {
-        painted = [&](double fraction) {
+        written = [&](float fraction) {
             progress->setStatus(
                 paintingStatus(combination.serial, size.width(), size.height(), fraction));
         };
     }
-    QImage image = paintPicture(combination.styles, size, painted);
-    if (image.isNull())
-        return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
-    if (resolution) {
-        image.setDotsPerMeterX(*resolution);
-        image.setDotsPerMeterY(*resolution);
-    }
-    if (progress != nullptr)
-        progress->setStatus(writingStatus(path));
     if (path == standardOutput)
-        return writeToStandardOutput(image);
-    return savePicture(image, path, kind);
+        return writeToStandardOutput(picture, written);
+    return savePicture(picture, path, kind, written);
 }
 
 // The same, with memory that runs out anywhere on the way (the PNG's
 // encoding, a file's name) told as the picture's failure.
 std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
-    FileKind kind, std::optional<int> resolution, ProgressLine* progress)
+    FileKind kind, std::optional<int> resolution, ProgressLine* progress, int threads = 0)
 {
     try {
-        return paintAndWrite(combination, size, path, kind, resolution, progress);
+        return paintAndWrite(combination, size, path, kind, resolution, progress, threads);
     } catch (const std::bad_alloc&) {
         return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
     }
@@ -176,7 +180,7 @@ QStringList renderAll(const QString& folder, QSize size, FileKind kind, int work
             const Combination combination = std::get<Combination>(parseSerial(serial));
             batch.finished(
                 renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
-                    dotsPerMeterWithoutScreen, nullptr));
+                    dotsPerMeterWithoutScreen, nullptr, 1));
         }
         batch.workerEnded();
     };

@@ -124,13 +124,15 @@ Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
     return tables;
 }
 
-// Where the painter writes and what it writes there.
+// Where the painter writes and what it writes there: pixels holds the row
+// firstRow of the picture.
 struct Canvas
 {
     std::uint32_t* pixels;
     std::ptrdiff_t stride;
     const Tables& tables;
     std::array<std::int16_t, 3> styles;
+    std::int32_t firstRow = 0;
 };
 
 // The few points the vector loop leaves, straight from the point-by-point
@@ -139,7 +141,7 @@ void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, st
     std::int32_t bottom)
 {
     for (std::int32_t row = top; row < bottom; ++row) {
-        std::uint32_t* line = canvas.pixels + row * canvas.stride;
+        std::uint32_t* line = canvas.pixels + (row - canvas.firstRow) * canvas.stride;
         const auto v = static_cast<float>(canvas.tables.rowV[static_cast<std::size_t>(row)]);
         for (std::int32_t column = first; column < last; ++column) {
             const auto u
@@ -216,6 +218,17 @@ void paintInSlices(const Slice& slice, std::int32_t rows, int threads)
         helper.get();
 }
 
+// The band's per-pixel styles: those whose level varies from pixel to pixel.
+Band bandFor(const std::array<std::int16_t, 3>& styles)
+{
+    Band band;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const bool perPixel = dependenceOf(styles[channel]) == Dependence::Pixel;
+        band.pixelStyles[channel] = perPixel ? styles[channel] : std::int16_t { 0 };
+    }
+    return band;
+}
+
 } // namespace
 
 // Whole 64-byte cache lines are streamed; the part lines at either end,
@@ -278,6 +291,54 @@ Variant bestVariant()
     return best;
 }
 
+struct RowPainter::Data
+{
+    std::array<std::int16_t, 3> styles;
+    std::int32_t width;
+    std::int32_t height;
+    Tables tables;
+    BandPainter paintBand;
+};
+
+RowPainter::RowPainter(std::int32_t width, std::int32_t height,
+    const std::array<std::int16_t, 3>& styles, Variant variant)
+    : m_data(std::make_shared<const Data>(
+        Data { styles, width, height, makeTables(styles, width, height, width, height),
+            bandPainter(variantSupported(variant) ? variant : bestVariant()) }))
+{
+}
+
+std::int32_t RowPainter::width() const
+{
+    return m_data->width;
+}
+
+std::int32_t RowPainter::height() const
+{
+    return m_data->height;
+}
+
+void RowPainter::paint(std::int32_t top, std::int32_t rows, std::uint32_t* pixels,
+    std::ptrdiff_t stride) const
+{
+    const Data& data = *m_data;
+    const Canvas canvas { pixels, stride, data.tables, data.styles, top };
+    Band band = bandFor(data.styles);
+    band.stride = stride;
+    band.rows = rows;
+    band.rowV = data.tables.rowV.data() + top;
+    band.rowBits = data.tables.rowBits.data() + top;
+    for (std::int32_t first = 0; first < data.width; first += bandColumns) {
+        const std::int32_t last = std::min(first + bandColumns, data.width);
+        band.pixels = pixels + first;
+        band.columns = last - first;
+        band.columnU = data.tables.columnU.data() + first;
+        band.columnBits = data.tables.columnBits.data() + first;
+        const std::int32_t vectorLast = first + data.paintBand(band);
+        paintPoints(canvas, vectorLast, last, top, top + rows);
+    }
+}
+
 void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
     const std::function<void(std::int32_t x)>& columnDone)
@@ -297,11 +358,7 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
         image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), tables, styles };
     const BandPainter paintBand = bandPainter(variantSupported(variant) ? variant : bestVariant());
 
-    Band band;
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        const bool perPixel = dependenceOf(styles[channel]) == Dependence::Pixel;
-        band.pixelStyles[channel] = perPixel ? styles[channel] : std::int16_t { 0 };
-    }
+    Band band = bandFor(styles);
     band.stride = canvas.stride;
     band.rows = vectorRows;
     band.rowV = tables.rowV.data();

@@ -2,8 +2,11 @@
 
 #include <QImage>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // The painter's fast path: writes a combination straight into an RGB32
 // image's scanlines, pixel for pixel what the point-by-point painter sets
@@ -32,5 +35,29 @@ Variant bestVariant();
 void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
     const std::function<void(std::int32_t x)>& columnDone = {});
+
+// Paints a picture of width by height pixels (both at least 1) a few rows at
+// a time into memory of the caller's, so that a picture written to a file
+// in bands is never held whole: the pixels of those rows in Format_RGB32,
+// the same that paintImage() gives an image of the picture's size. Copies
+// share their tables, and paint() may run on several threads at once.
+class RowPainter
+{
+public:
+    RowPainter(std::int32_t width, std::int32_t height, const std::array<std::int16_t, 3>& styles,
+        Variant variant = bestVariant());
+
+    std::int32_t width() const;
+    std::int32_t height() const;
+
+    // Rows top to top + rows - 1 into pixels, stride pixels from one row's
+    // start to the next.
+    void paint(std::int32_t top, std::int32_t rows, std::uint32_t* pixels,
+        std::ptrdiff_t stride) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> m_data;
+};
 
 } // namespace modPaintPellumara::fast

@@ -4,7 +4,7 @@
 
 # Building and running the program.
 PELLUMARA_RUN_PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config zlib1g-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
 )

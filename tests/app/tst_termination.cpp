@@ -1,5 +1,5 @@
 #include "app/termination.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +71,7 @@ void tst_Termination::saveUnderWayFinishes()
     std::optional<QString> problem = QStringLiteral("never saved");
     bool raised = false;
     QTimer::singleShot(0, [&] {
-        problem = bmpsave::saveBmpFile(picture, path, [&](float) {
+        problem = imagefile::saveBmpFile(picture, path, [&](float) {
             if (!raised)
                 std::raise(signal);
             raised = true;

@@ -240,28 +240,41 @@ void tst_RendererErrors::allWithFewerThreads()
     QCOMPARE(made.entryList(QDir::Files).size(), 343);
 }
 
-// Memory that runs out for --all is told for each picture under way, with
-// its file, as for a single picture.
+// A picture is painted a band at a time as its file is written, so the
+// largest one needs far less memory than the whole picture: under an
+// address space of 700 MiB, where a picture of 16384 x 16384 pixels would
+// take 1 GiB, it is written, and so are --all's pictures on every core
+// (here each refused by a file size limit after its first bands, never for
+// memory).
 void tst_RendererErrors::allWithoutMemory()
 {
     if (!AddressSpaceLimit::usable())
         QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+    const auto limitMemory = [] {
+        const rlimit limit { rlim_t { 700 } << 20, rlim_t { 700 } << 20 };
+        setrlimit(RLIMIT_AS, &limit);
+    };
+    const QString size = QStringLiteral("16384x16384");
+    Outcome outcome = runRenderer({ QStringLiteral("567"), size, QStringLiteral("/dev/null") },
+        false, {}, limitMemory);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     const QString all = folder.filePath(QStringLiteral("all"));
-    const Outcome outcome = runRenderer(
-        { QStringLiteral("--all"), all, QStringLiteral("16384x16384") }, false, {}, [] {
-            // Room for the program, none for a picture of 1 GiB.
-            const rlimit limit { rlim_t { 700 } << 20, rlim_t { 700 } << 20 };
-            setrlimit(RLIMIT_AS, &limit);
-        });
+    outcome = runRenderer({ QStringLiteral("--all"), all, size }, false, {}, [&] {
+        limitMemory();
+        limitFileSize();
+    });
     QVERIFY(outcome.finished);
     QCOMPARE(outcome.exitCode, 1);
     const QString errors = QString::fromLocal8Bit(outcome.errors);
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
-        QStringLiteral("(?:pellumara-render: Cannot save %1/\\d{3}\\.bmp: There is not enough "
-                       "memory for a picture of 16384 x 16384 pixels\\. [^\n]+\n)+")
-            .arg(QRegularExpression::escape(all))));
+        QStringLiteral("(?:pellumara-render: Cannot save %1/\\d{3}\\.bmp: %2\n)+")
+            .arg(QRegularExpression::escape(all),
+                QRegularExpression::escape(qt_error_string(EFBIG)))));
     QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
     QCOMPARE(QDir(all).entryList(QDir::Files), QStringList());
 }

@@ -5,7 +5,7 @@
 #include "cli/rendering.h"
 #include "engine/combination.h"
 #include "platform/picturebox.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ QImage tst_SamePicture::desktopPicture(const QString& serial, QSize size)
 QByteArray tst_SamePicture::desktopFile(const QString& serial, QSize size)
 {
     const QString path = m_dir.filePath(QStringLiteral("desktop.bmp"));
-    if (const auto problem = bmpsave::saveBmpFile(desktopPicture(serial, size), path)) {
+    if (const auto problem = imagefile::saveBmpFile(desktopPicture(serial, size), path)) {
         qWarning().noquote() << *problem;
         return {};
     }

@@ -44,6 +44,8 @@ private slots:
     void portableMatchesVectorLoops_data();
     void portableMatchesVectorLoops();
     void missingVariantPaintsTheSame();
+    void rowsMatchTheImage_data();
+    void rowsMatchTheImage();
 };
 
 void tst_FastPainter::matchesPointByPoint_data()
@@ -247,6 +249,53 @@ void tst_FastPainter::missingVariantPaintsTheSame()
         QImage image(size, QImage::Format_RGB32);
         modPaintPellumara::fast::paintImage(image, size.width(), size.height(), 5, 6, 7, variant);
         QVERIFY2(image == expected, variantName);
+    }
+}
+
+void tst_FastPainter::rowsMatchTheImage_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rowsAtOnce");
+    for (const auto& [variantName, variant] : variants) {
+        QTest::addRow("1291x23 one row at a time %s", variantName)
+            << variant << QSize(1291, 23) << 1;
+        QTest::addRow("643x643 seven rows at a time %s", variantName)
+            << variant << QSize(643, 643) << 7;
+        QTest::addRow("1x1 %s", variantName) << variant << QSize(1, 1) << 1;
+        QTest::addRow("3x500 all at once %s", variantName) << variant << QSize(3, 500) << 500;
+    }
+}
+
+// A picture painted a few rows at a time, into memory that holds only those
+// rows, is the picture that paintImage() paints whole, for every combination.
+void tst_FastPainter::rowsMatchTheImage()
+{
+    QFETCH(Variant, variant);
+    QFETCH(QSize, size);
+    QFETCH(int, rowsAtOnce);
+    skipUnlessSupported(variant);
+    QImage whole(size, QImage::Format_RGB32);
+    QImage banded(size, QImage::Format_RGB32);
+    const auto stride = static_cast<std::ptrdiff_t>(size.width()) + 5;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(stride * rowsAtOnce));
+    for (const Combination c : allCombinations()) {
+        whole.fill(untouched);
+        banded.fill(untouched);
+        modPaintPellumara::fast::paintImage(whole, size.width(), size.height(), c.red, c.green,
+            c.blue, variant);
+        const modPaintPellumara::fast::RowPainter painter(size.width(), size.height(),
+            { c.red, c.green, c.blue }, variant);
+        for (int top = 0; top < size.height(); top += rowsAtOnce) {
+            const int count = std::min(rowsAtOnce, size.height() - top);
+            std::fill(rows.begin(), rows.end(), untouched);
+            painter.paint(top, count, rows.data(), stride);
+            for (int row = 0; row < count; ++row)
+                std::copy_n(rows.data() + row * stride, size.width(),
+                    reinterpret_cast<QRgb*>(banded.scanLine(top + row)));
+        }
+        const QString difference = firstDifference(whole, banded);
+        QVERIFY2(difference.isEmpty(), qPrintable(c.serial() + QLatin1String(": ") + difference));
     }
 }
 

@@ -14,7 +14,7 @@
 #include "platform/popupmenu.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/renderlayout.h"
 #include "ui/render/rendersizewarning.h"
 #include "ui/render/wallpaperfile.h"
@@ -239,13 +239,13 @@ void frmLargeRender::mnuSaveAs_Click()
 std::optional<QString> frmLargeRender::savePicture(const QString& path)
 {
     const QImage& picture = Picture1->image();
-    const auto save = [&](const bmpsave::Progress& progress) {
-        return bmpsave::isPngName(path) ? bmpsave::savePngFile(picture, path, progress)
-                                        : bmpsave::saveBmpFile(picture, path, progress);
+    const auto save = [&](const imagefile::Progress& progress) {
+        return imagefile::isPngName(path) ? imagefile::savePngFile(picture, path, progress)
+                                        : imagefile::saveBmpFile(picture, path, progress);
     };
     // Encoding a PNG takes longer than writing the BMP of the same picture,
     // so a picture that large shows its progress either way.
-    if (bmpsave::bmpFileSize(picture.size()) <= bmpsave::longSaveBytes)
+    if (imagefile::bmpFileSize(picture.size()) <= imagefile::longSaveBytes)
         return save({});
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Saving..."));

@@ -14,7 +14,7 @@
 #include "platform/twips.h"
 #include "support/queuedinput.h"
 #include "ui/progress/frmprogress.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
@@ -626,7 +626,7 @@ namespace {
 int longSaveHeight(int width)
 {
     int height = 1;
-    while (bmpsave::bmpFileSize(QSize(width, height)) <= bmpsave::longSaveBytes)
+    while (imagefile::bmpFileSize(QSize(width, height)) <= imagefile::longSaveBytes)
         height *= 2;
     return height;
 }

@@ -1,4 +1,4 @@
-#include "ui/render/temporaryfiles.h"
+#include "imagefile/temporaryfiles.h"
 
 #include <QFile>
 

@@ -1,15 +1,17 @@
+#include "imagefile/imagesave.h"
 #include "support/bmpheader.h"
 #include "support/filecontents.h"
 #include "support/folderwitholderfile.h"
 #include "support/resourcelimits.h"
 #include "support/savetable.h"
 #include "support/smalldevice.h"
-#include "ui/render/bmpsave.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 using namespace testsupport;
+
+Q_DECLARE_METATYPE(imagefile::Format)
 
 namespace {
 
@@ -49,13 +53,18 @@ QImage noise(int width, int height)
 
 } // namespace
 
-class tst_BmpSave : public QObject
+class tst_ImageFile : public QObject
 {
     Q_OBJECT
 
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void sameBytesAsQtsWriter_data();
+    void sameBytesAsQtsWriter();
+    void bandsOnThreads_data();
+    void bandsOnThreads();
+    void paintedRowsAreAskedForInPieces();
     void failingDevice_data();
     void failingDevice();
     void nothingToWrite();
@@ -127,7 +136,7 @@ qint64 bmpSize(int width, int height)
 
 } // namespace
 
-void tst_BmpSave::roundTrip_data()
+void tst_ImageFile::roundTrip_data()
 {
     QTest::addColumn<QImage>("image");
     // Odd widths need row padding to four bytes.
@@ -139,12 +148,12 @@ void tst_BmpSave::roundTrip_data()
     QTest::newRow("RGB888") << gradient(7, 2).convertToFormat(QImage::Format_RGB888);
 }
 
-void tst_BmpSave::roundTrip()
+void tst_ImageFile::roundTrip()
 {
     QFETCH(QImage, image);
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QCOMPARE(bmpsave::writeBmp(image, buffer), std::nullopt);
+    QCOMPARE(imagefile::writeBmp(image, buffer), std::nullopt);
     const QByteArray data = buffer.data();
     QCOMPARE(bmpBitCount(data), 24);
     QCOMPARE(data.size(), bmpSize(image.width(), image.height()));
@@ -156,20 +165,112 @@ void tst_BmpSave::roundTrip()
             QCOMPARE(back.pixel(x, y), expected.pixel(x, y));
 }
 
-void tst_BmpSave::pngRoundTrip_data()
+void tst_ImageFile::sameBytesAsQtsWriter_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dotsPerMeter");
+    QTest::newRow("1x1 at 96 dpi") << QSize(1, 1) << 3780;
+    QTest::newRow("3x2, padded rows") << QSize(3, 2) << 3780;
+    QTest::newRow("53x45 at 100 dpi") << QSize(53, 45) << 3937;
+    QTest::newRow("1500x1000, several bands") << QSize(1500, 1000) << 3780;
+    QTest::newRow("4097x7, rows wider than a piece") << QSize(4097, 7) << 5669;
+    QTest::newRow("2x1500, one byte of padding") << QSize(2, 1500) << 3780;
+}
+
+// The band writer writes, byte for byte, the file that Qt's BMP writer
+// makes of the same image: the files of every earlier version of the
+// program stay what they were.
+void tst_ImageFile::sameBytesAsQtsWriter()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, dotsPerMeter);
+    QImage image = gradient(size.width(), size.height());
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QBuffer qts;
+    QVERIFY(qts.open(QIODevice::WriteOnly));
+    QVERIFY(QImageWriter(&qts, "bmp").write(image));
+    QBuffer ours;
+    QVERIFY(ours.open(QIODevice::WriteOnly));
+    QCOMPARE(imagefile::writeBmp(image, ours), std::nullopt);
+    QVERIFY(ours.data() == qts.data());
+}
+
+void tst_ImageFile::bandsOnThreads_data()
+{
+    QTest::addColumn<imagefile::Format>("format");
+    QTest::addColumn<int>("threads");
+    for (const int threads : { 2, 3, 16 }) {
+        QTest::addRow("BMP on %d threads", threads) << imagefile::Format::Bmp << threads;
+        QTest::addRow("PNG on %d threads", threads) << imagefile::Format::Png << threads;
+    }
+}
+
+// Bands made on several threads at once give the file that one thread
+// gives, and a PNG of many bands decodes to the picture.
+void tst_ImageFile::bandsOnThreads()
+{
+    QFETCH(imagefile::Format, format);
+    QFETCH(int, threads);
+    const QImage image = noise(700, 3001);
+    imagefile::Picture picture = imagefile::pictureOf(image);
+    const auto written = [&](int threadCount) {
+        picture.threads = threadCount;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const auto problem = imagefile::writePicture(picture, format, buffer);
+        return problem ? QByteArray() : buffer.data();
+    };
+    const QByteArray inTurn = written(1);
+    QVERIFY(!inTurn.isEmpty());
+    QVERIFY(written(threads) == inTurn);
+    QCOMPARE(QImage::fromData(inTurn).convertToFormat(QImage::Format_RGB32), image);
+}
+
+// A painter's rows are asked for a few at a time, into the scratch memory
+// the writer offers, never the whole picture: what the file needs of its
+// picture stays small at any size.
+void tst_ImageFile::paintedRowsAreAskedForInPieces()
+{
+    const QImage image = gradient(3000, 400);
+    for (const auto format : { imagefile::Format::Bmp, imagefile::Format::Png }) {
+        std::atomic<int> mostRows = 0;
+        imagefile::Picture picture;
+        picture.width = image.width();
+        picture.height = image.height();
+        picture.threads = 3;
+        picture.rows = [&](std::int32_t top, std::int32_t count, std::uint32_t* scratch) {
+            int most = mostRows.load();
+            while (count > most && !mostRows.compare_exchange_weak(most, count)) { }
+            for (std::int32_t row = 0; row < count; ++row)
+                std::copy_n(reinterpret_cast<const std::uint32_t*>(image.constScanLine(top + row)),
+                    image.width(), scratch + std::ptrdiff_t { row } * image.width());
+            return imagefile::PixelRows { scratch, image.width() };
+        };
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QCOMPARE(imagefile::writePicture(picture, format, buffer), std::nullopt);
+        QCOMPARE(QImage::fromData(buffer.data()).convertToFormat(QImage::Format_RGB32), image);
+        QVERIFY(mostRows.load() >= 1);
+        QVERIFY2(mostRows.load() * image.width() * 4 <= 256 * 1024,
+            qPrintable(QString::number(mostRows.load())));
+    }
+}
+
+void tst_ImageFile::pngRoundTrip_data()
 {
     roundTrip_data();
 }
 
 // Every pixel comes back, and the file holds 8-bit RGB without alpha, also
 // from an image that has an alpha channel.
-void tst_BmpSave::pngRoundTrip()
+void tst_ImageFile::pngRoundTrip()
 {
     QFETCH(QImage, image);
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("217.png"));
-    QCOMPARE(bmpsave::savePngFile(image, path), std::nullopt);
+    QCOMPARE(imagefile::savePngFile(image, path), std::nullopt);
     const QByteArray data = fileContents(path);
     QCOMPARE(pngBitDepth(data), 8);
     QCOMPARE(pngColourType(data), pngRgb);
@@ -177,7 +278,7 @@ void tst_BmpSave::pngRoundTrip()
         image.convertToFormat(QImage::Format_RGB32));
 }
 
-void tst_BmpSave::pngNames_data()
+void tst_ImageFile::pngNames_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("png");
@@ -189,14 +290,14 @@ void tst_BmpSave::pngNames_data()
     QTest::newRow("png before another extension") << "/tmp/217.png.bmp" << false;
 }
 
-void tst_BmpSave::pngNames()
+void tst_ImageFile::pngNames()
 {
     QFETCH(QString, path);
     QFETCH(bool, png);
-    QCOMPARE(bmpsave::isPngName(path), png);
+    QCOMPARE(imagefile::isPngName(path), png);
 }
 
-void tst_BmpSave::failingDevice_data()
+void tst_ImageFile::failingDevice_data()
 {
     QTest::addColumn<qint64>("capacity");
     const qint64 whole = bmpSize(64, 48);
@@ -207,29 +308,29 @@ void tst_BmpSave::failingDevice_data()
     QTest::newRow("one byte short") << whole - 1;
 }
 
-void tst_BmpSave::failingDevice()
+void tst_ImageFile::failingDevice()
 {
     QFETCH(qint64, capacity);
     FailingDevice device(capacity);
-    const auto problem = bmpsave::writeBmp(gradient(64, 48), device);
+    const auto problem = imagefile::writeBmp(gradient(64, 48), device);
     QCOMPARE(problem.value_or(QString()), FailingDevice::reason());
     QCOMPARE(device.accepted(), capacity);
 }
 
-void tst_BmpSave::nothingToWrite()
+void tst_ImageFile::nothingToWrite()
 {
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(bmpsave::writeBmp(QImage(), buffer).has_value());
+    QVERIFY(imagefile::writeBmp(QImage(), buffer).has_value());
     QVERIFY(buffer.data().isEmpty());
 
     QBuffer readOnly;
     QVERIFY(readOnly.open(QIODevice::ReadOnly));
-    QVERIFY(bmpsave::writeBmp(gradient(2, 2), readOnly).has_value());
+    QVERIFY(imagefile::writeBmp(gradient(2, 2), readOnly).has_value());
     QVERIFY(readOnly.data().isEmpty());
 }
 
-void tst_BmpSave::saveFile_data()
+void tst_ImageFile::saveFile_data()
 {
     saveTableColumns();
     QTest::newRow("new file") << "217.bmp" << SaveDevice::Disk << true << true << "";
@@ -245,23 +346,23 @@ void tst_BmpSave::saveFile_data()
     failingSaveRows();
 }
 
-void tst_BmpSave::saveFile()
+void tst_ImageFile::saveFile()
 {
     checkSave(false);
 }
 
-void tst_BmpSave::savePngFile_data()
+void tst_ImageFile::savePngFile_data()
 {
     saveFile_data();
 }
 
 // The PNG goes through the same atomic save, whatever the name.
-void tst_BmpSave::savePngFile()
+void tst_ImageFile::savePngFile()
 {
     checkSave(true);
 }
 
-void tst_BmpSave::checkSave(bool png)
+void tst_ImageFile::checkSave(bool png)
 {
     SaveTarget target;
     if (!target.skipReason().isEmpty())
@@ -275,8 +376,8 @@ void tst_BmpSave::checkSave(bool png)
     const QImage image = png ? noise(640, 480) : gradient(640, 480);
     std::optional<QString> problem;
     if (!target.runAsUser([&] {
-            problem = png ? bmpsave::savePngFile(image, target.path())
-                          : bmpsave::saveBmpFile(image, target.path());
+            problem = png ? imagefile::savePngFile(image, target.path())
+                          : imagefile::saveBmpFile(image, target.path());
         }))
         QSKIP(SaveTarget::noUserReason());
 
@@ -290,7 +391,7 @@ void tst_BmpSave::checkSave(bool png)
     if (png) {
         QVERIFY(data.startsWith("\x89PNG"));
     } else {
-        QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
+        QCOMPARE(data.size(), imagefile::bmpFileSize(image.size()));
         QCOMPARE(bmpBitCount(data), 24);
     }
     QCOMPARE(QImage::fromData(data, png ? "PNG" : "BMP").convertToFormat(QImage::Format_RGB32),
@@ -304,7 +405,7 @@ void tst_BmpSave::checkSave(bool png)
 
 // A disk that fills up during the write leaves the file that was there and
 // no partial one beside it, and the system says why.
-void tst_BmpSave::failedWriteKeepsTheExistingFile()
+void tst_ImageFile::failedWriteKeepsTheExistingFile()
 {
     FolderWithOlderFile folder(QStringLiteral("217.bmp"));
     QVERIFY(folder.isValid());
@@ -312,7 +413,7 @@ void tst_BmpSave::failedWriteKeepsTheExistingFile()
     {
         FileSizeLimit limit(100000);
         QVERIFY(limit.active());
-        problem = bmpsave::saveBmpFile(gradient(640, 480), folder.olderFile());
+        problem = imagefile::saveBmpFile(gradient(640, 480), folder.olderFile());
     }
     QCOMPARE(problem.value_or(QString()),
         QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
@@ -321,7 +422,7 @@ void tst_BmpSave::failedWriteKeepsTheExistingFile()
 
 // A file written in place ends where the picture ends, however long the
 // file was before.
-void tst_BmpSave::inPlaceSaveOverALargerFile()
+void tst_ImageFile::inPlaceSaveOverALargerFile()
 {
     SmallDevice device(QStringLiteral("4m"), 3);
     if (!device.isMounted())
@@ -331,23 +432,23 @@ void tst_BmpSave::inPlaceSaveOverALargerFile()
     QVERIFY(writeFile(folder.olderFile(), QByteArray(2 << 20, 'x')));
 
     const QImage image = gradient(64, 48);
-    QCOMPARE(bmpsave::saveBmpFile(image, folder.olderFile()), std::nullopt);
+    QCOMPARE(imagefile::saveBmpFile(image, folder.olderFile()), std::nullopt);
     const QByteArray data = fileContents(folder.olderFile());
-    QCOMPARE(data.size(), bmpsave::bmpFileSize(image.size()));
+    QCOMPARE(data.size(), imagefile::bmpFileSize(image.size()));
     QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), image);
     QCOMPARE(folder.entries(), QStringList { QStringLiteral("217.bmp") });
 }
 
 // Each fraction reported is the part of the file that the device has
 // received, rising to 1 as the last rows go out.
-void tst_BmpSave::progressFollowsTheBytesWritten()
+void tst_ImageFile::progressFollowsTheBytesWritten()
 {
     const QImage image = gradient(1500, 1000);
-    const qint64 total = bmpsave::bmpFileSize(image.size());
+    const qint64 total = imagefile::bmpFileSize(image.size());
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     QList<float> fractions;
-    const auto problem = bmpsave::writeBmp(image, buffer, [&](float done) {
+    const auto problem = imagefile::writeBmp(image, buffer, [&](float done) {
         fractions << done;
         QCOMPARE(done, static_cast<float>(buffer.size()) / static_cast<float>(total));
     });
@@ -361,14 +462,14 @@ void tst_BmpSave::progressFollowsTheBytesWritten()
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     fractions.clear();
-    QCOMPARE(bmpsave::saveBmpFile(image, folder.filePath(QStringLiteral("217.bmp")),
+    QCOMPARE(imagefile::saveBmpFile(image, folder.filePath(QStringLiteral("217.bmp")),
                  [&](float done) { fractions << done; }),
         std::nullopt);
     QCOMPARE(fractions.size(), 5);
     QCOMPARE(fractions.last(), 1.0F);
 }
 
-void tst_BmpSave::failedLargeSaveLeavesNothing()
+void tst_ImageFile::failedLargeSaveLeavesNothing()
 {
     FolderWithOlderFile folder(QStringLiteral("217.bmp"));
     QVERIFY(folder.isValid());
@@ -377,7 +478,7 @@ void tst_BmpSave::failedLargeSaveLeavesNothing()
     {
         FileSizeLimit limit(3 << 20);
         QVERIFY(limit.active());
-        problem = bmpsave::saveBmpFile(gradient(2048, 1024), folder.olderFile(),
+        problem = imagefile::saveBmpFile(gradient(2048, 1024), folder.olderFile(),
             [&](float done) { fractions << done; });
     }
     QVERIFY(problem.has_value());
@@ -386,12 +487,13 @@ void tst_BmpSave::failedLargeSaveLeavesNothing()
     QVERIFY(folder.untouched());
 }
 
-void tst_BmpSave::pngProgressEndsWithTheFile()
+void tst_ImageFile::pngProgressEndsWithTheFile()
 {
     FolderWithOlderFile folder(QStringLiteral("217.png"));
     QVERIFY(folder.isValid());
     QList<float> fractions;
-    QCOMPARE(bmpsave::savePngFile(gradient(1500, 1000), folder.filePath(QStringLiteral("new.png")),
+    QCOMPARE(imagefile::savePngFile(gradient(1500, 1000),
+                 folder.filePath(QStringLiteral("new.png")),
                  [&](float done) { fractions << done; }),
         std::nullopt);
     QVERIFY(!fractions.isEmpty());
@@ -404,14 +506,14 @@ void tst_BmpSave::pngProgressEndsWithTheFile()
     {
         FileSizeLimit limit(1000);
         QVERIFY(limit.active());
-        problem = bmpsave::savePngFile(gradient(640, 480), folder.olderFile());
+        problem = imagefile::savePngFile(gradient(640, 480), folder.olderFile());
     }
     QCOMPARE(problem.value_or(QString()),
         QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
     QVERIFY(folder.untouched());
 }
 
-void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix_data()
+void tst_ImageFile::inPlaceSaveIsNeverAWholeLookingMix_data()
 {
     QTest::addColumn<QSize>("oldSize");
     QTest::addColumn<QSize>("newSize");
@@ -423,7 +525,7 @@ void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix_data()
 // old picture, whole, or no picture to a reader: the old header goes first
 // and the new one comes last. Each step of the write is looked at as it
 // happens.
-void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix()
+void tst_ImageFile::inPlaceSaveIsNeverAWholeLookingMix()
 {
     QFETCH(QSize, oldSize);
     QFETCH(QSize, newSize);
@@ -434,11 +536,11 @@ void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix()
     FolderWithOlderFile folder(QStringLiteral("217.bmp"), device.path());
     QVERIFY(folder.isValid());
     const QImage older = gradient(oldSize.width(), oldSize.height()).mirrored();
-    QCOMPARE(bmpsave::saveBmpFile(older, folder.olderFile()), std::nullopt);
+    QCOMPARE(imagefile::saveBmpFile(older, folder.olderFile()), std::nullopt);
 
     const QImage image = gradient(newSize.width(), newSize.height());
     int looks = 0;
-    const auto problem = bmpsave::saveBmpFile(image, folder.olderFile(), [&](float done) {
+    const auto problem = imagefile::saveBmpFile(image, folder.olderFile(), [&](float done) {
         if (done >= 1.0F)
             return;
         ++looks;
@@ -455,13 +557,13 @@ void tst_BmpSave::inPlaceSaveIsNeverAWholeLookingMix()
 
 // A FIFO that nobody reads would keep the window waiting for ever; the save
 // says so instead, and the FIFO stays a FIFO.
-void tst_BmpSave::fifoWithoutReader()
+void tst_ImageFile::fifoWithoutReader()
 {
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     const QString fifo = folder.filePath(QStringLiteral("fifo"));
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QCOMPARE(bmpsave::saveBmpFile(gradient(4, 4), fifo).value_or(QString()),
+    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), fifo).value_or(QString()),
         QStringLiteral("Cannot save %1: it is a FIFO that no program reads from.").arg(fifo));
     struct stat status
     {
@@ -472,12 +574,12 @@ void tst_BmpSave::fifoWithoutReader()
 
 // Qt reads a name's bytes that are not UTF-8 as U+FFFD, which would be
 // written as other bytes: a name with it is refused, not saved elsewhere.
-void tst_BmpSave::nameReadFromBytesThatWereNotUtf8()
+void tst_ImageFile::nameReadFromBytesThatWereNotUtf8()
 {
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QString::fromUtf8("\uFFFD\uFFFD.bmp"));
-    QCOMPARE(bmpsave::saveBmpFile(gradient(4, 4), path).value_or(QString()),
+    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), path).value_or(QString()),
         QStringLiteral("Cannot save %1: the name holds bytes that are not valid UTF-8 (shown as "
                        "%2).")
             .arg(path, QChar(QChar::ReplacementCharacter)));
@@ -486,7 +588,7 @@ void tst_BmpSave::nameReadFromBytesThatWereNotUtf8()
 
 // A reader that closes its end part-way is a failed save with the reason,
 // not the end of the program by SIGPIPE.
-void tst_BmpSave::readerThatGoesAway()
+void tst_ImageFile::readerThatGoesAway()
 {
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
@@ -502,11 +604,11 @@ void tst_BmpSave::readerThatGoesAway()
         close(reader);
     });
     // Far more than a pipe holds.
-    const auto problem = bmpsave::saveBmpFile(gradient(640, 480), fifo);
+    const auto problem = imagefile::saveBmpFile(gradient(640, 480), fifo);
     readSome.join();
     QCOMPARE(problem.value_or(QString()),
         QStringLiteral("Cannot save %1: %2").arg(fifo, qt_error_string(EPIPE)));
 }
 
-QTEST_MAIN(tst_BmpSave)
-#include "tst_bmpsave.moc"
+QTEST_MAIN(tst_ImageFile)
+#include "tst_imagefile.moc"

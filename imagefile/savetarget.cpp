@@ -1,4 +1,4 @@
-#include "ui/render/savetarget.h"
+#include "imagefile/savetarget.h"
 
 #include <QByteArray>
 #include <QDir>
