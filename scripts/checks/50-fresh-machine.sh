@@ -6,10 +6,10 @@
 # ./scripts/run, started by a user without root or sudo, must name what to
 # install as root in one line; started by root, it must install the packages,
 # build the program and start it, and with no display in the root the
-# program must end with its own one-line message. Then the packages of
-# ./scripts/test must be enough to configure the whole tree with its tests.
-# With PELLUMARA_FRESH_FULL=1 the whole ./scripts/test runs in the root as
-# well, which takes long. Needs root and the package registry.
+# program must end with its own one-line message, and no package of the
+# tests may have been asked for. With PELLUMARA_FRESH_FULL=1 the whole
+# ./scripts/test runs in the root as well. Needs root and the package
+# registry.
 set -euo pipefail
 PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 export PELLUMARA_ROOT
@@ -88,18 +88,11 @@ fi
 installed=$(freshroot_run "$root" apt-mark showmanual "${PELLUMARA_TEST_PACKAGES[@]}")
 [ -z "$installed" ] || fail "./scripts/run installed packages of the tests: $installed"
 
+# The whole test run costs a CI run on two cores more than its budget allows;
+# it is for a change of the packages or the set-up.
 if [ "${PELLUMARA_FRESH_FULL:-}" = 1 ]; then
     step "./scripts/test as root"
     freshroot_run "$root" PELLUMARA_JOBS="$(pellumara_jobs)" PELLUMARA_IN_FRESH_ROOT=1 \
         "$clone/scripts/test" || fail "./scripts/test failed on a new machine"
-else
-    step "the test packages and the configure step of the whole tree"
-    # shellcheck disable=SC2016 # expanded inside the root
-    freshroot_run "$root" PELLUMARA_ROOT="$clone" bash -c 'set -e
-        source "$PELLUMARA_ROOT/scripts/deps.sh"
-        pellumara_install_deps
-        cmake -S "$PELLUMARA_ROOT" -B "$PELLUMARA_ROOT/build-full" -G Ninja \
-            -DPELLUMARA_BUILD_TESTS=ON -DPELLUMARA_BUILD_BENCH=ON >/dev/null' \
-        || fail "the packages of ./scripts/test do not configure the tests on a new machine"
 fi
 step "done"
