@@ -49,9 +49,11 @@ private:
     frmLargeRender* drawn();
     // Chooses the entry from the popup menu, with the keyboard.
     void chooseSetAsBackground(frmLargeRender* render);
-    // Waits for the portal's "Set Background" dialog to be drawn and
-    // clicks its "Set" or "Cancel" button.
-    bool answerPreview(bool set);
+    // Waits for the portal's "Set Background" dialog to be drawn; its
+    // window, or an empty text.
+    QString shownPreview();
+    // Clicks the dialog's "Set" or "Cancel" button.
+    void answerPreview(const QString& dialog, bool set);
     QString background(const QString& key = QStringLiteral("picture-uri"));
 
     QWidget* m_catalog = nullptr;
@@ -124,6 +126,33 @@ QString tool(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(runTool(program, arguments).output).trimmed();
 }
 
+QRect windowFrame(const QString& window)
+{
+    QRect frame;
+    for (const QString& line : tool(QStringLiteral("xdotool"),
+             { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window })
+                                   .split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            frame.moveLeft(value.toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            frame.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            frame.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            frame.setHeight(value.toInt());
+    }
+    return frame;
+}
+
+// The preview's header bar holds "Cancel" at its left end and "Set" at its
+// right end, in the dialog's own coordinates.
+QPoint setButton(QRect frame)
+{
+    return { frame.width() - 53, 27 };
+}
+constexpr QPoint cancelButton(52, 27);
+
 // The pictures the program and the desktop keep, in the scratch home that
 // with-portal gives.
 QString picturesFile()
@@ -171,7 +200,7 @@ void tst_WallpaperPortal::chooseSetAsBackground(frmLargeRender* render)
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
-bool tst_WallpaperPortal::answerPreview(bool set)
+QString tst_WallpaperPortal::shownPreview()
 {
     QString window;
     const bool shown = QTest::qWaitFor(
@@ -185,44 +214,33 @@ bool tst_WallpaperPortal::answerPreview(bool set)
         30000);
     if (!shown) {
         qWarning("the portal's Set Background dialog did not show");
-        return false;
+        return {};
     }
-    QRect frame;
-    for (const QString& line : tool(QStringLiteral("xdotool"),
-             { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window })
-                                   .split(QLatin1Char('\n'))) {
-        const QString value = line.section(QLatin1Char('='), 1);
-        if (line.startsWith(QLatin1String("X=")))
-            frame.moveLeft(value.toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            frame.moveTop(value.toInt());
-        else if (line.startsWith(QLatin1String("WIDTH=")))
-            frame.setWidth(value.toInt());
-        else if (line.startsWith(QLatin1String("HEIGHT=")))
-            frame.setHeight(value.toInt());
-    }
-    // The header bar holds "Cancel" at its left end and the blue "Set" at
-    // its right end; the dialog can be answered once "Set" is drawn.
-    const QPoint setButton = frame.topLeft() + QPoint(frame.width() - 53, 27);
-    const QPoint cancelButton = frame.topLeft() + QPoint(52, 27);
+    const QRect frame = windowFrame(window);
+    // The dialog can be answered once its blue "Set" button is drawn.
+    const QPoint set = frame.topLeft() + setButton(frame);
     const bool drawn = QTest::qWaitFor(
         [&] {
-            const QImage at = QGuiApplication::primaryScreen()
-                                  ->grabWindow(0, setButton.x(), setButton.y(), 1, 1)
-                                  .toImage();
+            const QImage at
+                = QGuiApplication::primaryScreen()->grabWindow(0, set.x(), set.y(), 1, 1).toImage();
             const QRgb pixel = at.isNull() ? 0 : at.pixel(0, 0);
             return qBlue(pixel) > qRed(pixel) + 80;
         },
         30000);
     if (!drawn) {
         qWarning("the portal's Set Background dialog was not drawn");
-        return false;
+        return {};
     }
-    const QPoint button = set ? setButton : cancelButton;
+    return window;
+}
+
+void tst_WallpaperPortal::answerPreview(const QString& dialog, bool set)
+{
+    const QRect frame = windowFrame(dialog);
+    const QPoint button = frame.topLeft() + (set ? setButton(frame) : cancelButton);
     runTool(QStringLiteral("xdotool"),
         { QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
             QStringLiteral("click"), QStringLiteral("1") });
-    return true;
 }
 
 // The file in the scratch home that GNOME's background setting names, or an
@@ -247,7 +265,15 @@ void tst_WallpaperPortal::setsTheBackground()
     // it, and the window stays usable while the desktop asks.
     QVERIFY(QFileInfo::exists(picturesFile()));
     QVERIFY(!render->mnuDesktopBackground->isEnabled());
-    QVERIFY(answerPreview(true));
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    // The portal's dialog belongs to the render window, before which it
+    // stays.
+    const QString transientFor = tool(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), dialog, QStringLiteral("WM_TRANSIENT_FOR") });
+    QVERIFY2(transientFor.endsWith(QStringLiteral("0x%1").arg(render->winId(), 0, 16)),
+        qPrintable(transientFor));
+    answerPreview(dialog, true);
 
     QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
     QCOMPARE(messages.texts.first(),
@@ -271,7 +297,9 @@ void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
     frmLargeRender* render = drawn();
     MessageWatcher messages;
     chooseSetAsBackground(render);
-    QVERIFY(answerPreview(false));
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    answerPreview(dialog, false);
     QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
     QVERIFY2(messages.texts.first().contains(QLatin1String("was not changed")),
         qPrintable(messages.texts.first()));
