@@ -18,6 +18,7 @@
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
@@ -64,6 +65,7 @@ private slots:
     void failedLongSave_data();
     void failedLongSave();
     void copyKeepsThePicture();
+    void newEntriesThroughAccessibility();
     void desktopBackgroundWithoutSessionBus();
     void desktopBackgroundWithoutPicturesFolder();
     void unpaintableSize_data();
@@ -788,6 +790,46 @@ void tst_frmLargeRender::copyKeepsThePicture()
     DummyModule::SelectedSerial = QStringLiteral("347");
     QVERIFY(drawn()->Picture1->image() != picture);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+// An assistive technology finds the new entries by their names and runs
+// them through their press action, as it runs the others.
+void tst_frmLargeRender::newEntriesThroughAccessibility()
+{
+    QGuiApplication::clipboard()->clear();
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image();
+    const auto press = [&](const QString& name) {
+        QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(entries != nullptr);
+        QAccessibleInterface* entry = nullptr;
+        for (int i = 0; i < entries->childCount(); ++i)
+            if (entries->child(i)->text(QAccessible::Name) == name)
+                entry = entries->child(i);
+        QVERIFY2(entry != nullptr, qPrintable(name));
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
+        QVERIFY(entry->actionInterface() != nullptr);
+        QVERIFY(entry->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    };
+    press(QStringLiteral("Copy"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+        picture);
+
+    SaveWatcher watcher;
+    press(QStringLiteral("Set as Desktop Background"));
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().title, QStringLiteral("Set as Desktop Background"));
+    QCOMPARE(frmLargeRender::loaded(), render);
 }
 
 // This test runs with a session bus address that leads nowhere: the user
