@@ -1,3 +1,4 @@
+#include "app/runtimefolder.h"
 #include "app/startup.h"
 #include "app/termination.h"
 #include "platform/fonts.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << message << '\n';
         return 1;
     }
+    startup::provideRuntimeFolder();
     // Qt takes its own options (-platform, -display ...) out of argv; the
     // program itself takes no command line and ignores what is left.
     QApplication application(argc, argv);

@@ -5,6 +5,7 @@
 
 #include "bench/qtbenchmain.h"
 #include "platform/vbscrollbar.h"
+#include "tests/support/eventloop.h"
 #include "ui/catalog/frmcatalog.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 
 namespace {
 
+using testsupport::settle;
+
 frmCatalog* fullRangeCatalog()
 {
     frmCatalog* catalog = frmCatalog::instance();
@@ -21,13 +24,6 @@ frmCatalog* fullRangeCatalog()
     for (int k = 4; k <= 6; ++k)
         catalog->scl[k]->setValue(7);
     return catalog;
-}
-
-// Lets the closed progress windows go and the window repaint.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 void BM_GenerateFullRanges(benchmark::State& state)

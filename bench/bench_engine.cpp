@@ -7,7 +7,9 @@
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+#if defined(PELLUMARA_X86_LOOPS)
 #include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <initializer_list>
@@ -89,10 +91,23 @@ void paintCombination(benchmark::State& state, Size size, Combination c)
 // Qt's AVX2 fill leaves the upper halves of the vector registers in use, and
 // until they are cleared every SSE2 instruction after it waits on them. A
 // processor without AVX2, the only one that runs the SSE2 loop, never sees
-// that, so it is cleared before the SSE2 loop is measured.
+// that, so it is cleared before the SSE2 loop is measured; the portable loop,
+// which the compiler builds from SSE2 instructions on x86-64, likewise.
+#if defined(PELLUMARA_X86_LOOPS)
 __attribute__((target("avx"))) void clearUpperVectorHalves()
 {
     _mm256_zeroupper();
+}
+#endif
+
+void prepareVectorRegisters(Variant variant)
+{
+#if defined(PELLUMARA_X86_LOOPS)
+    if (variant != Variant::Avx2 && __builtin_cpu_supports("avx"))
+        clearUpperVectorHalves();
+#else
+    static_cast<void>(variant);
+#endif
 }
 
 void fastPainter(benchmark::State& state, Variant variant, Size size, Combination c)
@@ -101,8 +116,7 @@ void fastPainter(benchmark::State& state, Variant variant, Size size, Combinatio
         state.SkipWithError("the processor lacks these instructions");
         return;
     }
-    if (variant == Variant::Sse2 && __builtin_cpu_supports("avx"))
-        clearUpperVectorHalves();
+    prepareVectorRegisters(variant);
     QImage image(size.width, size.height, QImage::Format_RGB32);
     for (auto _ : state) {
         modPaintPellumara::fast::paintImage(image, size.width, size.height, c.red, c.green, c.blue,
@@ -113,7 +127,8 @@ void fastPainter(benchmark::State& state, Variant variant, Size size, Combinatio
     countPixels(state, size);
 }
 
-// The definition's loops and formulas with one QImage::setPixel() per point.
+// The point-by-point painter's loops and formulas with one
+// QImage::setPixel() per point.
 void naivePainter(benchmark::State& state, Size size, Combination c)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
@@ -146,6 +161,9 @@ void registerBenchmarks()
             const std::string name = joined({ serial(c), "/", at });
             benchmark::RegisterBenchmark(joined({ "PaintCombination/", name }).c_str(),
                 paintCombination, size, c)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(joined({ "fast_portable/", name }).c_str(), fastPainter,
+                Variant::Portable, size, c)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(joined({ "fast_sse2/", name }).c_str(), fastPainter,
                 Variant::Sse2, size, c)

@@ -2,7 +2,8 @@
 #include "bench/plainwindow.h"
 #include "bench/qtbenchmain.h"
 #include "platform/picturebox.h"
-#include "ui/render/bmpsave.h"
+#include "tests/support/eventloop.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/renderlayout.h"
 
@@ -24,12 +25,7 @@
 // with plain file I/O. Runs on the offscreen platform.
 namespace {
 
-// Lets the windows paint and the closed ones go.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::settle;
 
 QSize sizeOf(const benchmark::State& state)
 {
@@ -166,7 +162,7 @@ void BM_SaveBmp(benchmark::State& state)
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_render-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("217.bmp"));
     while (state.KeepRunning()) {
-        if (const auto problem = bmpsave::saveBmpFile(picture, path)) {
+        if (const auto problem = imagefile::saveBmpFile(picture, path)) {
             state.SkipWithError(qPrintable(*problem));
             break;
         }

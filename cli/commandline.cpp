@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
-#include "ui/render/rendersize.h"
+#include "core/printabletext.h"
+#include "core/rendersize.h"
 
 #include <QRegularExpression>
 
@@ -19,14 +20,7 @@ UsageError refusal(const QString& argument, const QString& reason)
 // the refusal stays on one line whatever the argument holds.
 QString quoted(const QString& text)
 {
-    QString shown = QStringLiteral("\"");
-    for (const QChar character : text) {
-        if (character.category() == QChar::Other_Control)
-            shown += QStringLiteral("\\x%1").arg(character.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += character;
-    }
-    return shown + QLatin1Char('"');
+    return QLatin1Char('"') + core::printableText(text) + QLatin1Char('"');
 }
 
 // The options that take the next argument as their value.
@@ -164,23 +158,19 @@ Parsed<Command> formCommand(const Gathered& gathered)
 
 Parsed<Combination> parseSerial(const QString& text)
 {
-    const bool valid = text.size() == 3 && std::all_of(text.begin(), text.end(), [](QChar digit) {
-        return digit >= QLatin1Char('1') && digit <= QLatin1Char('7');
-    });
-    if (!valid)
+    const std::optional<combination::Styles> styles = combination::exactStyles(text);
+    if (!styles)
         return refusal(QStringLiteral("serial ") + quoted(text),
             QStringLiteral("a serial is three digits from 1 to 7 (red, green, blue), "
                            "such as 217."));
-    Combination combination { text, {} };
-    for (std::size_t i = 0; i < combination.styles.size(); ++i)
-        combination.styles[i] = static_cast<std::int16_t>(
-            text[static_cast<qsizetype>(i)].unicode() - QLatin1Char('0').unicode());
-    return combination;
+    return Combination { text, *styles };
 }
 
 Parsed<QSize> parseSize(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?[0-9]+)[xX]([+-]?[0-9]+)$"));
+    // Anchored at the very end: "$" alone would let a final line feed pass.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?[0-9]+)[xX]([+-]?[0-9]+)")));
     const QString argument = QStringLiteral("size ") + quoted(text);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -193,6 +183,21 @@ Parsed<QSize> parseSize(const QString& text)
     if (const auto problem = rendersize::problem(width, height))
         return refusal(argument, *problem);
     return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+Parsed<QStringList> decodeArguments(const QList<QByteArray>& arguments)
+{
+    QStringList decoded;
+    for (const QByteArray& argument : arguments) {
+        // Bytes that are not UTF-8 would be read as other characters, and a
+        // file written under that other name.
+        if (!core::isValidUtf8(argument))
+            return refusal(QLatin1Char('"') + core::printableBytes(argument) + QLatin1Char('"'),
+                QStringLiteral("not valid UTF-8, the encoding in which names and arguments "
+                               "are read."));
+        decoded.append(QString::fromUtf8(argument));
+    }
+    return decoded;
 }
 
 Parsed<Command> parseCommandLine(const QStringList& arguments)

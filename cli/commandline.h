@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/combination.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,7 +30,7 @@ using Parsed = std::variant<Value, UsageError>;
 struct Combination
 {
     QString serial;
-    std::array<std::int16_t, 3> styles {};
+    combination::Styles styles {};
 };
 
 enum class Mode {
@@ -57,6 +61,10 @@ Parsed<Combination> parseSerial(const QString& text);
 
 // WIDTHxHEIGHT in whole pixels, within the sizes the size dialog accepts.
 Parsed<QSize> parseSize(const QString& text);
+
+// The arguments after the program's name as they came, read as UTF-8;
+// refused when one of them is not valid UTF-8.
+Parsed<QStringList> decodeArguments(const QList<QByteArray>& arguments);
 
 // The arguments after the program's name.
 Parsed<Command> parseCommandLine(const QStringList& arguments);

@@ -1,7 +1,10 @@
+#include "app/runtimefolder.h"
 #include "app/startup.h"
 #include "cli/commandline.h"
+#include "cli/interruption.h"
 #include "cli/progressline.h"
 #include "cli/rendering.h"
+#include "core/printabletext.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,6 +12,8 @@
 #include <QTextStream>
 
 #include <exception>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -22,11 +27,11 @@ int complain(const QString& message, ExitStatus status)
     return status;
 }
 
-QStringList argumentsOf(int argc, char* argv[])
+QList<QByteArray> argumentsOf(int argc, char* argv[])
 {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     return arguments;
 }
 
@@ -43,9 +48,11 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
         const QString name = qEnvironmentVariable("DISPLAY");
         return complain(name.isEmpty()
                 ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
-                : QStringLiteral("--screens needs an X display, and none answers at %1.").arg(name),
+                : QStringLiteral("--screens needs an X display, and none answers at %1.")
+                      .arg(core::printableText(name)),
             failed);
     }
+    startup::provideRuntimeFolder();
     QGuiApplication application(argc, argv);
     display.release();
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
@@ -58,7 +65,11 @@ int renderScreens(int argc, char* argv[], const cli::Command& command)
 
 int run(int argc, char* argv[])
 {
-    const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(argumentsOf(argc, argv));
+    const cli::Parsed<QStringList> arguments = cli::decodeArguments(argumentsOf(argc, argv));
+    if (const auto* error = std::get_if<cli::UsageError>(&arguments))
+        return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
+    const cli::Parsed<cli::Command> parsed
+        = cli::parseCommandLine(std::get<QStringList>(arguments));
     if (const auto* error = std::get_if<cli::UsageError>(&parsed))
         return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
     const auto& command = std::get<cli::Command>(parsed);
@@ -84,29 +95,40 @@ int run(int argc, char* argv[])
     // would only be loaded, at some cost to every run, to be asked in vain.
     QCoreApplication::setLibraryPaths({});
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
-    std::optional<QString> problem;
+    QStringList problems;
     if (command.mode == cli::Mode::One) {
-        problem = cli::renderOne(command.combination, command.size, command.target, progress);
+        if (auto problem
+            = cli::renderOne(command.combination, command.size, command.target, progress))
+            problems.append(*problem);
     } else {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        problem = cli::renderAll(command.target, command.size,
+        problems = cli::renderAll(command.target, command.size,
             command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
             cli::workerCount(command.size, cores), progress);
     }
-    if (problem)
-        return complain(*problem, failed);
-    return done;
+    for (const QString& problem : problems)
+        complain(problem, failed);
+    return problems.isEmpty() ? done : failed;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Memory for a picture's file or its name may run out as well as the
-    // picture's own, which is told as a failure.
+    // Memory may run out, or a thread not start, outside any one picture;
+    // that is told as a failure too, in words and not as an exception's.
     try {
+        cli::removeTemporaryFilesOnSignals();
         return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return complain(QStringLiteral("There is not enough memory to go on."), failed);
+    } catch (const std::system_error& error) {
+        return complain(
+            QStringLiteral("Cannot go on: %1").arg(QString::fromStdString(error.code().message())),
+            failed);
     } catch (const std::exception& exception) {
-        return complain(QString::fromLocal8Bit(exception.what()), failed);
+        return complain(QStringLiteral("Cannot go on: %1")
+                            .arg(core::printableText(QString::fromLocal8Bit(exception.what()))),
+            failed);
     }
 }

@@ -1,84 +1,63 @@
 #include "cli/picturefile.h"
 
 #include "engine/fastpainter.h"
-#include "ui/render/bmpsave.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageWriter>
+#include <QIODevice>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace cli {
-
-QImage paintPicture(const std::array<std::int16_t, 3>& styles, QSize size,
-    const std::function<void(double fraction)>& progress)
-{
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    // The render window's picture goes through this pixel loop too, from
-    // PaintCombination on a surface of the same size. The loop itself keeps
-    // no state, unlike the painter module, so that pictures can be painted on
-    // several threads at once; every point of the drawing area is painted,
-    // so the image needs no clearing first.
-    std::function<void(std::int32_t)> columnDone;
-    if (progress) {
-        columnDone = [&](std::int32_t x) {
-            progress(static_cast<double>(x) / static_cast<double>(size.width() + 1));
-        };
-    }
-    modPaintPellumara::fast::paintImage(image, size.width(), size.height(), styles[0], styles[1],
-        styles[2], modPaintPellumara::fast::bestVariant(), columnDone);
-    return image;
-}
-
-FileKind kindForName(const QString& path)
-{
-    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? FileKind::Png
-                                                                     : FileKind::Bmp;
-}
-
-QString extension(FileKind kind)
-{
-    return kind == FileKind::Png ? QStringLiteral(".png") : QStringLiteral(".bmp");
-}
-
 namespace {
 
-// The PNG is made in memory first: the encoder cannot tell why a file took
-// fewer bytes than it was given, and the file can.
-std::optional<QString> savePngFile(const QImage& image, const QString& path)
-{
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArrayLiteral("png"));
-    if (!writer.write(image))
-        return QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString());
-    return bmpsave::saveFile(path, encoded.size(), [&](QIODevice& device) {
-        return bmpsave::writeAll(device, encoded.constData(), encoded.size());
-    });
-}
+// Below this a picture's bands are painted and written in turn.
+constexpr qint64 threadedPixels = qint64 { 1 } << 20;
+constexpr int bmpThreads = 4;
 
 } // namespace
 
-std::optional<QString> savePicture(const QImage& image, const QString& path, FileKind kind)
+imagefile::Picture paintedPicture(const std::array<std::int16_t, 3>& styles, QSize size,
+    int threads)
 {
-    return kind == FileKind::Png ? savePngFile(image, path) : bmpsave::saveBmpFile(image, path);
+    // The render window's picture goes through this pixel loop too, from
+    // PaintCombination on a surface of the same size; the loop keeps no
+    // state, unlike the painter module, so that bands and pictures can be
+    // painted on several threads at once.
+    const modPaintPellumara::fast::RowPainter painter(size.width(), size.height(), styles);
+    imagefile::Picture picture;
+    picture.width = size.width();
+    picture.height = size.height();
+    picture.threads = threads;
+    picture.rows = [painter](std::int32_t top, std::int32_t count, std::uint32_t* scratch) {
+        painter.paint(top, count, scratch, painter.width());
+        return imagefile::PixelRows { scratch, painter.width() };
+    };
+    return picture;
 }
 
-std::optional<QString> writeToStandardOutput(const QImage& image)
+int bandThreads(QSize size, imagefile::Format format, int cores)
 {
-    // A picture's bytes on a terminal are no use to anyone, and may leave
-    // it in a strange state.
-    if (isatty(STDOUT_FILENO) != 0)
-        return QStringLiteral("Cannot write to standard output: it is a terminal; send it to a "
-                              "file or a pipe.");
-    QFile output;
-    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot write to standard output: %1").arg(output.errorString());
-    if (const auto problem = bmpsave::writeBmp(image, output))
+    if (qint64 { size.width() } * size.height() < threadedPixels)
+        return 1;
+    const int wanted = format == imagefile::Format::Png ? cores : bmpThreads;
+    return std::clamp(std::min(wanted, cores), 1, 64);
+}
+
+std::optional<QString> savePicture(const imagefile::Picture& picture, const QString& path,
+    FileKind kind, const imagefile::Progress& progress)
+{
+    // A FIFO is waited for, as a shell's redirection waits for its reader.
+    return imagefile::savePicture(picture, kind, path, progress, savetarget::ReaderWait::Wait);
+}
+
+std::optional<QString> writeToStandardOutput(const imagefile::Picture& picture,
+    const imagefile::Progress& progress)
+{
+    // A terminal is refused: a picture's bytes there are no use to anyone,
+    // and may leave it in a strange state.
+    if (const auto problem = imagefile::writeToDescriptor(STDOUT_FILENO, [&](QIODevice& device) {
+            return imagefile::writePicture(picture, imagefile::Format::Bmp, device, progress);
+        }))
         return QStringLiteral("Cannot write to standard output: %1").arg(*problem);
     return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #include "cli/progressline.h"
 
+#include "core/printabletext.h"
+
 #include <QByteArray>
 
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <unistd.h>
 
 namespace cli {
@@ -31,7 +34,7 @@ QString paintingStatus(const QString& serial, int width, int height, double frac
 
 QString writingStatus(const QString& path)
 {
-    return QStringLiteral("writing %1").arg(path);
+    return QStringLiteral("writing %1").arg(core::printableText(path));
 }
 
 QString countStatus(int done, int total)
@@ -43,8 +46,15 @@ ProgressLine::ProgressLine(Writer writer, std::chrono::milliseconds delay,
     std::chrono::milliseconds interval)
     : m_writer(std::move(writer))
 {
-    if (m_writer)
+    if (!m_writer)
+        return;
+    // The line is a help, not a need: where the system starts no more
+    // threads the work goes on without it.
+    try {
         m_thread = std::thread([this, delay, interval] { run(delay, interval); });
+    } catch (const std::system_error&) {
+        m_writer = {};
+    }
 }
 
 ProgressLine::~ProgressLine()

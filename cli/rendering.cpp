@@ -1,9 +1,13 @@
 #include "cli/rendering.h"
 
-#include "ui/render/rendersize.h"
+#include "core/printabletext.h"
+#include "core/rendersize.h"
+#include "engine/combination.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
 #include <algorithm>
@@ -11,6 +15,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,30 +26,53 @@ namespace {
 // Pictures in memory at once for --all, whatever the number of cores.
 constexpr qint64 memoryBudget = qint64 { 4 } << 30;
 
-// resolution is the picture's dots per metre, or nothing for the primary
-// screen's, which the desktop program's pictures take.
-std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
-    FileKind kind, std::optional<int> resolution, ProgressLine* progress)
+// The line that tells why the picture for path could not be had.
+QString pictureProblem(const QString& path, const QString& reason)
 {
-    std::function<void(double)> painted;
+    if (path == standardOutput)
+        return QStringLiteral("Cannot write to standard output: %1").arg(reason);
+    return QStringLiteral("Cannot save %1: %2").arg(core::printableText(path), reason);
+}
+
+// resolution is the picture's dots per metre, or nothing for the primary
+// screen's, which the desktop program's pictures take. threads make the
+// picture's bands; 0 chooses for the picture alone.
+std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
+    const QString& path, FileKind kind, std::optional<int> resolution, ProgressLine* progress,
+    int threads)
+{
+    if (threads == 0) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        threads = bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, cores);
+    }
+    imagefile::Picture picture = paintedPicture(combination.styles, size, threads);
+    const int dotsPerMeter
+        = resolution.value_or(QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX());
+    picture.dotsPerMeterX = dotsPerMeter;
+    picture.dotsPerMeterY = dotsPerMeter;
+    // The picture is painted as its file is written.
+    imagefile::Progress written;
     if (progress != nullptr) {
-        painted = [&](double fraction) {
+        written = [&](float fraction) {
             progress->setStatus(
                 paintingStatus(combination.serial, size.width(), size.height(), fraction));
         };
     }
-    QImage image = paintPicture(combination.styles, size, painted);
-    if (image.isNull())
-        return rendersize::allocationProblem(size.width(), size.height());
-    if (resolution) {
-        image.setDotsPerMeterX(*resolution);
-        image.setDotsPerMeterY(*resolution);
-    }
-    if (progress != nullptr)
-        progress->setStatus(writingStatus(path));
     if (path == standardOutput)
-        return writeToStandardOutput(image);
-    return savePicture(image, path, kind);
+        return writeToStandardOutput(picture, written);
+    return savePicture(picture, path, kind, written);
+}
+
+// The same, with memory that runs out anywhere on the way (the PNG's
+// encoding, a file's name) told as the picture's failure.
+std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, std::optional<int> resolution, ProgressLine* progress, int threads = 0)
+{
+    try {
+        return paintAndWrite(combination, size, path, kind, resolution, progress, threads);
+    } catch (const std::bad_alloc&) {
+        return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
+    }
 }
 
 std::optional<QString> makeFolder(const QString& folder)
@@ -52,12 +81,13 @@ std::optional<QString> makeFolder(const QString& folder)
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
     if (error)
         return QStringLiteral("Cannot make the folder %1: %2")
-            .arg(folder, QString::fromStdString(error.message()));
+            .arg(core::printableText(folder), QString::fromStdString(error.message()));
     return std::nullopt;
 }
 
-// Hands out the pictures one at a time to the workers and keeps the first
-// failure; the thread that waits for them counts the finished ones.
+// Hands out the pictures one at a time to the workers and keeps every
+// failure; after the first, no new picture is begun. The thread that waits
+// for them counts the finished ones.
 class Batch
 {
 public:
@@ -80,8 +110,8 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             ++m_done;
-            if (problem && !m_problem) {
-                m_problem = std::move(problem);
+            if (problem) {
+                m_problems.append(std::move(*problem));
                 m_failed = true;
             }
         }
@@ -99,14 +129,14 @@ public:
 
     // Waits until `workers` workers have ended, telling progress how many
     // pictures are done as they finish.
-    std::optional<QString> wait(int workers, ProgressLine& progress)
+    QStringList wait(int workers, ProgressLine& progress)
     {
         std::unique_lock lock(m_mutex);
         while (m_endedWorkers < workers) {
             progress.setStatus(countStatus(static_cast<int>(m_done), static_cast<int>(m_total)));
             m_changed.wait(lock);
         }
-        return m_problem;
+        return m_problems;
     }
 
 private:
@@ -117,7 +147,7 @@ private:
     std::condition_variable m_changed;
     qsizetype m_done = 0;
     int m_endedWorkers = 0;
-    std::optional<QString> m_problem;
+    QStringList m_problems;
 };
 
 } // namespace
@@ -129,16 +159,6 @@ std::optional<QString> renderOne(const Combination& combination, QSize size, con
         &progress);
 }
 
-QStringList allSerials()
-{
-    QStringList serials;
-    for (int red = 1; red <= 7; ++red)
-        for (int green = 1; green <= 7; ++green)
-            for (int blue = 1; blue <= 7; ++blue)
-                serials.append(QStringLiteral("%1%2%3").arg(red).arg(green).arg(blue));
-    return serials;
-}
-
 int workerCount(QSize size, int cores)
 {
     const qint64 pictureBytes = qint64 { size.width() } * size.height() * 4;
@@ -146,29 +166,40 @@ int workerCount(QSize size, int cores)
     return static_cast<int>(std::clamp<qint64>(std::min<qint64>(cores, fitting), 1, 343));
 }
 
-std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress)
 {
     if (auto problem = makeFolder(folder))
-        return problem;
-    const QStringList serials = allSerials();
+        return { *problem };
+    const QStringList serials = combination::allSerials();
     const QDir target(folder);
     Batch batch(serials.size());
+    const auto work = [&] {
+        while (const auto index = batch.take()) {
+            const QString& serial = serials[*index];
+            const Combination combination = std::get<Combination>(parseSerial(serial));
+            batch.finished(
+                renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
+                    dotsPerMeterWithoutScreen, nullptr, 1));
+        }
+        batch.workerEnded();
+    };
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     for (int worker = 0; worker < workers; ++worker) {
-        threads.emplace_back([&] {
-            while (const auto index = batch.take()) {
-                const QString& serial = serials[*index];
-                const Combination combination = std::get<Combination>(parseSerial(serial));
-                batch.finished(
-                    renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
-                        dotsPerMeterWithoutScreen, nullptr));
-            }
-            batch.workerEnded();
-        });
+        // Where the system starts no more threads (a limit on processes),
+        // the ones started do all the work.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
-    return batch.wait(workers, progress);
+    if (threads.empty()) {
+        work();
+        return batch.wait(1, progress);
+    }
+    return batch.wait(static_cast<int>(threads.size()), progress);
 }
 
 QString screenFileName(const QString& prefix, const QString& screenName, FileKind kind)
@@ -189,10 +220,14 @@ std::optional<QString> renderScreens(const Combination& combination, const QStri
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return QStringLiteral("There is no screen connected.");
+    // As --all makes its folder, so does --screens the prefix's.
+    if (auto problem = makeFolder(QFileInfo(prefix).path()))
+        return problem;
     for (const QScreen* screen : screens) {
         const QSize size = screen->geometry().size();
         if (const auto problem = rendersize::problem(size.width(), size.height()))
-            return QStringLiteral("Screen %1: %2").arg(screen->name(), *problem);
+            return QStringLiteral("Screen %1: %2")
+                .arg(core::printableText(screen->name()), *problem);
         if (auto problem = renderToFile(combination, size,
                 screenFileName(prefix, screen->name(), kind), kind, std::nullopt, &progress))
             return problem;

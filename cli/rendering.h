@@ -19,17 +19,15 @@ namespace cli {
 std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
     ProgressLine& progress);
 
-// The serials of all combinations, red slowest and blue fastest.
-QStringList allSerials();
-
 // How many pictures of this size are painted at once: one a core, as many
 // as fit a few gibibytes of memory, and at least one.
 int workerCount(QSize size, int cores);
 
 // Every combination as folder/<serial> with the kind's extension, painted
-// and written by `workers` threads. The folder is made when it is missing.
-// The first failure stops the pictures not yet begun.
-std::optional<QString> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+// and written by up to `workers` threads, fewer where the system starts no
+// more. The folder is made when it is missing. The first failure stops the
+// pictures not yet begun; every failure is told, each naming its file.
+QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress);
 
 // The file for a screen: prefix, a dash, the screen's name with every

@@ -4,7 +4,9 @@
 #include "engine/fastpainter_kernel.h"
 #include "engine/stylelevel.h"
 
+#if defined(PELLUMARA_X86_LOOPS)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -22,6 +24,30 @@ namespace {
 // vector steps. Wider bands write memory faster, narrower ones report more
 // often (bench/README.md).
 constexpr std::int32_t bandColumns = 640;
+
+// Only x86-64 streams large images to memory past the caches; elsewhere a
+// row buffer would be one more copy of every pixel.
+#if defined(PELLUMARA_X86_LOOPS)
+constexpr bool streamingStores = true;
+#else
+constexpr bool streamingStores = false;
+#endif
+
+using BandPainter = std::int32_t (*)(const Band&);
+
+BandPainter bandPainter(Variant variant)
+{
+    switch (variant) {
+#if defined(PELLUMARA_X86_LOOPS)
+    case Variant::Sse2:
+        return paintBandSse2;
+    case Variant::Avx2:
+        return paintBandAvx2;
+#endif
+    default:
+        return paintBandPortable;
+    }
+}
 
 // What a channel's level depends on.
 enum class Dependence { Nothing, Column, Row, Pixel };
@@ -70,7 +96,7 @@ struct Tables
 
 // The channels that do not vary along a column come from the column alone,
 // those that vary only along it from the row alone; styleLevelAt() gives them,
-// so these tables hold the definition's values.
+// so these tables hold the point-by-point painter's values.
 Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
     std::int32_t height, std::int32_t columns, std::int32_t rows)
 {
@@ -98,22 +124,24 @@ Tables makeTables(const std::array<std::int16_t, 3>& styles, std::int32_t width,
     return tables;
 }
 
-// Where the painter writes and what it writes there.
+// Where the painter writes and what it writes there: pixels holds the row
+// firstRow of the picture.
 struct Canvas
 {
     std::uint32_t* pixels;
     std::ptrdiff_t stride;
     const Tables& tables;
     std::array<std::int16_t, 3> styles;
+    std::int32_t firstRow = 0;
 };
 
-// The few points the vector loop leaves, straight from the definition's
-// formulas: columns first to last - 1 of rows top to bottom - 1.
+// The few points the vector loop leaves, straight from the point-by-point
+// painter's formulas: columns first to last - 1 of rows top to bottom - 1.
 void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, std::int32_t top,
     std::int32_t bottom)
 {
     for (std::int32_t row = top; row < bottom; ++row) {
-        std::uint32_t* line = canvas.pixels + row * canvas.stride;
+        std::uint32_t* line = canvas.pixels + (row - canvas.firstRow) * canvas.stride;
         const auto v = static_cast<float>(canvas.tables.rowV[static_cast<std::size_t>(row)]);
         for (std::int32_t column = first; column < last; ++column) {
             const auto u
@@ -138,7 +166,7 @@ struct Slice
 {
     const Canvas& canvas;
     Band band;
-    std::int32_t (*paintBand)(const Band&);
+    BandPainter paintBand;
     std::int32_t first;
     std::int32_t last;
     bool streaming;
@@ -152,15 +180,17 @@ void paintSlice(Slice slice, std::int32_t top, std::int32_t bottom)
     band.rowV += top;
     band.rowBits += top;
     std::vector<std::uint32_t> rowBuffer;
-    if (slice.streaming) {
+    if (slice.streaming && streamingStores) {
         rowBuffer.resize(bandColumns);
         band.rowBuffer = rowBuffer.data();
     }
     const std::int32_t vectorLast = slice.first + slice.paintBand(band);
     paintPoints(slice.canvas, vectorLast, slice.last, top, bottom);
+#if defined(PELLUMARA_X86_LOOPS)
     // Streamed pixels take their place among other stores only after a fence.
     if (band.rowBuffer != nullptr)
         _mm_sfence();
+#endif
 }
 
 // Rows 0 to rows - 1 of a band, split between the threads. A thread that
@@ -188,12 +218,24 @@ void paintInSlices(const Slice& slice, std::int32_t rows, int threads)
         helper.get();
 }
 
+// The band's per-pixel styles: those whose level varies from pixel to pixel.
+Band bandFor(const std::array<std::int16_t, 3>& styles)
+{
+    Band band;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const bool perPixel = dependenceOf(styles[channel]) == Dependence::Pixel;
+        band.pixelStyles[channel] = perPixel ? styles[channel] : std::int16_t { 0 };
+    }
+    return band;
+}
+
 } // namespace
 
 // Whole 64-byte cache lines are streamed; the part lines at either end,
 // shared with the neighbouring bands, are stored as usual. RGB32 scanlines
 // are aligned to whole pixels, so the first whole line starts a whole number
 // of pixels in.
+#if defined(PELLUMARA_X86_LOOPS)
 void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::int32_t count)
 {
     constexpr std::uintptr_t lineBytes = 64;
@@ -210,22 +252,91 @@ void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::
     }
     std::copy(source + last, source + count, destination + last);
 }
+#else
+void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::int32_t count)
+{
+    std::copy(source, source + count, destination);
+}
+#endif
 
 bool variantSupported(Variant variant)
 {
     switch (variant) {
+#if defined(PELLUMARA_X86_LOOPS)
+    case Variant::Portable:
     case Variant::Sse2:
         return true;
     case Variant::Avx2:
         return __builtin_cpu_supports("avx2");
+#else
+    case Variant::Portable:
+        return true;
+    case Variant::Sse2:
+    case Variant::Avx2:
+        return false;
+#endif
     }
     return false;
 }
 
 Variant bestVariant()
 {
-    static const Variant best = variantSupported(Variant::Avx2) ? Variant::Avx2 : Variant::Sse2;
+    static const Variant best = [] {
+        for (const Variant variant : { Variant::Avx2, Variant::Sse2 }) {
+            if (variantSupported(variant))
+                return variant;
+        }
+        return Variant::Portable;
+    }();
     return best;
+}
+
+struct RowPainter::Data
+{
+    std::array<std::int16_t, 3> styles;
+    std::int32_t width;
+    std::int32_t height;
+    Tables tables;
+    BandPainter paintBand;
+};
+
+RowPainter::RowPainter(std::int32_t width, std::int32_t height,
+    const std::array<std::int16_t, 3>& styles, Variant variant)
+    : m_data(std::make_shared<const Data>(
+        Data { styles, width, height, makeTables(styles, width, height, width, height),
+            bandPainter(variantSupported(variant) ? variant : bestVariant()) }))
+{
+}
+
+std::int32_t RowPainter::width() const
+{
+    return m_data->width;
+}
+
+std::int32_t RowPainter::height() const
+{
+    return m_data->height;
+}
+
+void RowPainter::paint(std::int32_t top, std::int32_t rows, std::uint32_t* pixels,
+    std::ptrdiff_t stride) const
+{
+    const Data& data = *m_data;
+    const Canvas canvas { pixels, stride, data.tables, data.styles, top };
+    Band band = bandFor(data.styles);
+    band.stride = stride;
+    band.rows = rows;
+    band.rowV = data.tables.rowV.data() + top;
+    band.rowBits = data.tables.rowBits.data() + top;
+    for (std::int32_t first = 0; first < data.width; first += bandColumns) {
+        const std::int32_t last = std::min(first + bandColumns, data.width);
+        band.pixels = pixels + first;
+        band.columns = last - first;
+        band.columnU = data.tables.columnU.data() + first;
+        band.columnBits = data.tables.columnBits.data() + first;
+        const std::int32_t vectorLast = first + data.paintBand(band);
+        paintPoints(canvas, vectorLast, last, top, top + rows);
+    }
 }
 
 void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
@@ -233,7 +344,8 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     const std::function<void(std::int32_t x)>& columnDone)
 {
     const std::array<std::int16_t, 3> styles { redStyle, greenStyle, blueStyle };
-    // The definition's points beyond the image are ignored by the surface.
+    // The point-by-point painter's points beyond the image are ignored by the
+    // surface.
     const std::int32_t columns = std::min(width + 1, image.width());
     const std::int32_t rows = std::min(height + 1, image.height());
     // The vector loop keeps to the drawing area, where u and v are at most 1;
@@ -244,14 +356,9 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     // bits() detaches the image from any copy sharing its data.
     const Canvas canvas { reinterpret_cast<std::uint32_t*>(image.bits()),
         image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), tables, styles };
-    const auto paintBand
-        = variantSupported(variant) && variant == Variant::Avx2 ? paintBandAvx2 : paintBandSse2;
+    const BandPainter paintBand = bandPainter(variantSupported(variant) ? variant : bestVariant());
 
-    Band band;
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        const bool perPixel = dependenceOf(styles[channel]) == Dependence::Pixel;
-        band.pixelStyles[channel] = perPixel ? styles[channel] : std::int16_t { 0 };
-    }
+    Band band = bandFor(styles);
     band.stride = canvas.stride;
     band.rows = vectorRows;
     band.rowV = tables.rowV.data();

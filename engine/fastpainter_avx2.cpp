@@ -1,5 +1,6 @@
 // Built with -mavx2 and called only where the processor has AVX2. Not with
-// fused multiply-add: it would round differently from the definition.
+// fused multiply-add: it would round differently from the point-by-point
+// painter.
 #include "engine/fastpainter_kernel.h"
 
 #include <immintrin.h>

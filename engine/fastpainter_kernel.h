@@ -4,11 +4,11 @@
 #include <cstdint>
 
 // The fast painter's pixel loop, written once over a small set of vector
-// operations and compiled once per instruction set (fastpainter_sse2.cpp,
-// fastpainter_avx2.cpp). Everything here that generates code has internal
-// linkage: an inline function shared between translation units built with
-// different instruction sets could be merged by the linker into its AVX2
-// copy and then run on a processor without AVX2.
+// operations and compiled once per instruction set (fastpainter_portable.cpp
+// everywhere, fastpainter_sse2.cpp and fastpainter_avx2.cpp on x86-64). Everything here that
+// generates code has internal linkage: an inline function shared between translation units built
+// with different instruction sets could be merged by the linker into its AVX2 copy and then run on
+// a processor without AVX2.
 namespace modPaintPellumara::fast {
 
 // One vertical band of the image's drawing area, where u and v are at most 1,
@@ -38,13 +38,17 @@ struct Band
 
 // Copies pixels to the image with stores that bypass the caches for every
 // whole cache line, so that a picture larger than the caches is written
-// without first being read.
+// without first being read. Where the processor has no such stores it is a
+// plain copy, and the painter paints straight into the image instead.
 void streamPixels(std::uint32_t* destination, const std::uint32_t* source, std::int32_t count);
 
 // Paint the band's leading columns in whole vector steps and return how many
 // columns that is; the caller paints the remaining few.
+std::int32_t paintBandPortable(const Band& band);
+#if defined(PELLUMARA_X86_LOOPS)
 std::int32_t paintBandSse2(const Band& band);
 std::int32_t paintBandAvx2(const Band& band);
+#endif
 
 // Added to a level from 0 to 2^51, 1.5 * 2^52 leaves it rounded to a whole
 // number in the low bits of the sum: the sum's unit in the last place is 1,

@@ -37,7 +37,8 @@ bool prepare(const DrawingSurface& surface, std::int16_t step)
         && pointTotalFits(painter.SurfaceWidth, painter.SurfaceHeight);
 }
 
-// The working values the definition holds while it evaluates point (x, y).
+// The working values the point-by-point painter holds while it evaluates
+// point (x, y).
 void enterPoint(std::int32_t x, std::int32_t y)
 {
     painter.x = x;
@@ -52,7 +53,8 @@ void reportProgress(ProgressDisplay& progress, std::int32_t painted, std::int32_
         static_cast<float>(static_cast<double>(painted) / static_cast<double>(total)));
 }
 
-// The definition: one setPoint() call per point, column by column.
+// The point-by-point painter: one setPoint() call per point, column by
+// column, the reference every faster path is held to.
 void paintPointByPoint(DrawingSurface& surface, std::int16_t step, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle)
 {
@@ -78,8 +80,8 @@ void paintPointByPoint(DrawingSurface& surface, std::int16_t step, std::int16_t 
 }
 
 // The same points with step 1, written straight into the surface's image.
-// Progress goes out in the definition's order with its fractions, and the
-// working values end as the definition leaves them.
+// Progress goes out in the point-by-point painter's order with its
+// fractions, and the working values end as it leaves them.
 void paintIntoImage(DrawingSurface& surface, QImage& image, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle)
 {

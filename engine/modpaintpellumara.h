@@ -42,13 +42,14 @@ enum class PaintResult {
 // display after every tenth column, and only when the surface is the render
 // surface. With step 1 on a surface that offers its RGB32 backing image the
 // points go straight into the image's scanlines; the picture, the progress
-// reports and the working values are those of the definition below.
+// reports and the working values are those of the point-by-point painter
+// below.
 PaintResult PaintCombination(DrawingSurface& surface, std::int16_t step, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle);
 
 // The same picture and the same progress reports, produced one setPoint()
-// call at a time in the definition's loop order. Tests and benchmarks hold
-// the fast painter to it.
+// call at a time, column by column: the reference painter. Tests and
+// benchmarks hold the fast painter to it.
 PaintResult PaintCombinationPointByPoint(DrawingSurface& surface, std::int16_t step,
     std::int16_t redStyle, std::int16_t greenStyle, std::int16_t blueStyle);
 

@@ -2,10 +2,11 @@
 // is its arguments. Whatever they are, the parser gives a command or a
 // refusal; a refusal is one line that says why, and a command holds only
 // what the program can carry out: a serial of three styles 1 to 7, a size
-// the size dialog accepts and a name to write to.
+// the size dialog accepts and a name to write to. The same bytes as raw
+// arguments are read as the program reads its own.
 #include "cli/commandline.h"
+#include "core/rendersize.h"
 #include "fuzztext.h"
-#include "ui/render/rendersize.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,25 +32,58 @@ void checkCombination(const QStringList& arguments, const cli::Combination& comb
     }
 }
 
+// A refusal is one line, and sends nothing to a terminal but what it shows.
+void checkRefusal(const QStringList& arguments, const cli::UsageError& error)
+{
+    if (error.message.isEmpty())
+        fail(arguments, "refused without a reason");
+    for (const QChar character : error.message) {
+        const QChar::Category category = character.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            fail(arguments, "a refusal with a control character or a line break in it");
+    }
+}
+
+void checkCommandLine(const QStringList& arguments);
+
+// The same bytes as the program's own arguments: bytes that are not UTF-8
+// are refused before anything else is read.
+void checkArgumentBytes(const std::uint8_t* data, std::size_t size)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the fuzzer's bytes are text
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const cli::Parsed<QStringList> decoded = cli::decodeArguments(bytes.split('\n'));
+    if (const auto* error = std::get_if<cli::UsageError>(&decoded)) {
+        checkRefusal({ QString::fromLatin1(bytes) }, *error);
+        return;
+    }
+    checkCommandLine(std::get<QStringList>(decoded));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QStringList arguments = textFromBytes(data, size).split(QLatin1Char('\n'));
+    checkArgumentBytes(data, size);
+    checkCommandLine(textFromBytes(data, size).split(QLatin1Char('\n')));
+    return 0;
+}
+
+namespace {
+
+void checkCommandLine(const QStringList& arguments)
+{
     const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(arguments);
     if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
-        if (error->message.isEmpty())
-            fail(arguments, "refused without a reason");
-        if (error->message.contains(QLatin1Char('\n'))
-            || error->message.contains(QLatin1Char('\r')))
-            fail(arguments, "a refusal of more than one line");
-        return 0;
+        checkRefusal(arguments, *error);
+        return;
     }
     const auto& command = std::get<cli::Command>(parsed);
     switch (command.mode) {
     case cli::Mode::Help:
     case cli::Mode::Version:
-        return 0;
+        return;
     case cli::Mode::One:
     case cli::Mode::Screens:
         checkCombination(arguments, command.combination);
@@ -64,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(arguments, "nothing to write to");
     if (command.png && command.mode == cli::Mode::One)
         fail(arguments, "--png for a single picture");
-    return 0;
 }
+
+} // namespace

@@ -1,4 +1,4 @@
-// PaintCombination against PaintCombinationPointByPoint, the definition it
+// PaintCombination against PaintCombinationPointByPoint, the reference it
 // must follow. Each input describes a surface (its scale: small, at the
 // 32-bit edge, or any float; an image that may be smaller or larger than the
 // scale, or none), a step, three style numbers of any 16-bit value and
@@ -7,7 +7,7 @@
 // progress with the same working values, and paint nothing when they refuse.
 // A disagreement aborts, so that libFuzzer keeps the input.
 #include "engine/modpaintpellumara.h"
-#include "engine/surfacefixtures.h"
+#include "support/surfacefixtures.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -214,29 +214,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (accepted && stepsTo(*w + 1, c.step) * stepsTo(*h + 1, c.step) > maxPoints)
         return 0;
 
-    const Outcome definition = paint(c, modPaintPellumara::PaintCombinationPointByPoint);
+    const Outcome pointByPoint = paint(c, modPaintPellumara::PaintCombinationPointByPoint);
     const Outcome fast = paint(c, modPaintPellumara::PaintCombination);
 
     const PaintResult expected = accepted ? PaintResult::Painted : PaintResult::Refused;
-    if (definition.result != expected)
+    if (pointByPoint.result != expected)
         disagree(c, "PaintCombinationPointByPoint breaks the refusal rule");
     if (fast.result != expected)
         disagree(c, "PaintCombination breaks the refusal rule");
-    if (const QString difference = firstDifference(fast.image, definition.image);
+    if (const QString difference = firstDifference(fast.image, pointByPoint.image);
         !difference.isEmpty())
         disagree(c, qPrintable(QStringLiteral("PaintCombination's image: ") + difference));
-    if (fast.reports != definition.reports)
+    if (fast.reports != pointByPoint.reports)
         disagree(c, "the progress reports or the working values at them differ");
-    if (accepted && fast.finalState != definition.finalState)
+    if (accepted && fast.finalState != pointByPoint.finalState)
         disagree(c, "the working values after painting differ");
-    if (c.offer == ImageSurface::Offer::PointsOnly && fast.pointsSet != definition.pointsSet)
+    if (c.offer == ImageSurface::Offer::PointsOnly && fast.pointsSet != pointByPoint.pointsSet)
         disagree(c, "a surface without an image got a different number of points");
-    if ((c.renderSurface != 1 || !c.progressShown) && !definition.reports.empty())
+    if ((c.renderSurface != 1 || !c.progressShown) && !pointByPoint.reports.empty())
         disagree(c, "progress was reported for a surface that is not the render surface");
     if (!accepted) {
         ImageSurface untouchedSurface(c.imageSize, QSizeF(), c.offer, c.format);
-        if (definition.pointsSet != 0 || fast.pointsSet != 0 || !definition.reports.empty()
-            || !firstDifference(definition.image, untouchedSurface.image()).isEmpty())
+        if (pointByPoint.pointsSet != 0 || fast.pointsSet != 0 || !pointByPoint.reports.empty()
+            || !firstDifference(pointByPoint.image, untouchedSurface.image()).isEmpty())
             disagree(c, "a refused surface was painted on or reported");
     }
     return 0;

@@ -8,8 +8,8 @@
 // documented limits and be one the painter accepts; a refused size must say
 // why.
 #include "core/numerictext.h"
+#include "core/rendersize.h"
 #include "fuzztext.h"
-#include "ui/render/rendersize.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

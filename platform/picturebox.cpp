@@ -1,6 +1,8 @@
 #include "platform/picturebox.h"
 
+#include "platform/accessibility.h"
 #include "platform/bevel.h"
+#include "platform/focusframe.h"
 #include "platform/largeimage.h"
 
 #include <QMouseEvent>
@@ -11,6 +13,7 @@ PictureBox::PictureBox(QWidget* parent, Border border)
     , m_border(border)
     , m_backColor(palette().color(QPalette::Button))
 {
+    accessibility::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     fitImageToDrawingArea();
 }
@@ -106,6 +109,9 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_border == Border::FixedSingle)
         bevel::draw(painter, rect(), bevel::sunkenBorder(palette()), m_scale);
+    // The focus frame takes the border's place and never covers the picture.
+    if (hasFocus())
+        focusframe::draw(painter, rect(), palette(), borderWidth());
     if (!image().isNull())
         painter.drawImage(drawingArea().topLeft(), m_image);
 }

@@ -1,5 +1,8 @@
 #include "platform/vbscrollbar.h"
 
+#include "platform/accessibility.h"
+#include "platform/focusframe.h"
+
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -108,6 +111,9 @@ public:
         QStyleOptionSlider rest = *bar;
         rest.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        // The styles mark a focused scroll bar by nothing at all.
+        if (bar->state.testFlag(State_HasFocus))
+            focusframe::draw(*painter, bar->rect, bar->palette, std::max(2, bar->rect.width() / 8));
     }
 };
 
@@ -117,6 +123,7 @@ VbScrollBar::VbScrollBar(QWidget* parent)
     : QWidget(parent)
     , m_bar(new QScrollBar(Qt::Vertical, this))
 {
+    accessibility::install();
     auto* style = new ClassicScrollBarStyle;
     style->setParent(this);
     m_bar->setStyle(style);
@@ -189,7 +196,6 @@ void VbScrollBar::setLargeChange(int step)
 
 void VbScrollBar::setAccessibleName(const QString& name)
 {
-    QWidget::setAccessibleName(name);
     m_bar->setAccessibleName(name);
 }
 

@@ -57,8 +57,9 @@ public:
     void setSmallChange(int step);
     void setLargeChange(int step);
 
-    // Names this control and the scroll bar inside it, which is what takes
-    // the focus and what assistive technology reads.
+    // Names the scroll bar inside, which is what takes the focus and what
+    // assistive technology reads; the box around it stays unnamed, so that
+    // the name is heard once.
     void setAccessibleName(const QString& name);
 
     // The scroll bar that draws the control and takes the mouse and keys.

@@ -4,7 +4,7 @@
 
 # Building and running the program.
 PELLUMARA_RUN_PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config zlib1g-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
 )
@@ -17,6 +17,9 @@ PELLUMARA_TEST_PACKAGES=(
     locales
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox xcompmgr imagemagick
     desktop-file-utils appstream dpkg-dev file lintian devscripts
+    mmdebstrap
+    xclip dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas
+    xdg-desktop-portal xdg-desktop-portal-gnome xdg-desktop-portal-gtk
 )
 
 # Installs those of the given packages that are missing: with apt-get as

@@ -2,7 +2,7 @@
 // FOLDER/NxN/apps/pellumara.png, the layout of the hicolor icon theme.
 // Usage: makeicons FOLDER SIZE...
 
-#include "tools/pngfile.h"
+#include "imagefile/imagesave.h"
 #include "ui/catalog/programicon.h"
 
 #include <QApplication>
@@ -36,8 +36,8 @@ int main(int argc, char* argv[])
             return 1;
         }
         const QString path = folder.filePath(QStringLiteral("%1x%1/apps/pellumara.png").arg(size));
-        if (const QString failure = tools::writePng(icon, path); !failure.isEmpty()) {
-            err << "makeicons: " << path << ": " << failure << '\n';
+        if (const auto failure = imagefile::savePngWithAlpha(icon, path)) {
+            err << "makeicons: " << *failure << '\n';
             return 1;
         }
     }

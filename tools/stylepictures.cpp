@@ -6,7 +6,7 @@
 
 #include "engine/imagecanvas.h"
 #include "engine/modpaintpellumara.h"
-#include "tools/pngfile.h"
+#include "imagefile/imagesave.h"
 
 #include <QDir>
 #include <QImage>
@@ -51,8 +51,8 @@ int writePictures(const QDir& folder, QTextStream& err)
             return 1;
         }
         const QString path = picturePath(folder, style);
-        if (const QString failure = tools::writePng(picture, path); !failure.isEmpty()) {
-            err << "stylepictures: " << path << ": " << failure << '\n';
+        if (const auto failure = imagefile::savePngWithAlpha(picture, path)) {
+            err << "stylepictures: " << *failure << '\n';
             return 1;
         }
     }

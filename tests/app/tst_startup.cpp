@@ -1,12 +1,20 @@
+#include "app/runtimefolder.h"
 #include "app/startup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class tst_Startup : public QObject
 {
@@ -19,6 +27,9 @@ private slots:
     void unreachableDisplayIsExplained();
     void otherPlatformNeedsNoDisplay();
     void reachedDisplayIsHeldUntilReleased();
+    void runtimeFolder_data();
+    void runtimeFolder();
+    void runtimeFolderOnlyWhereNoneIsSet();
 };
 
 namespace {
@@ -200,6 +211,113 @@ void tst_Startup::reachedDisplayIsHeldUntilReleased()
     check.release();
     QVERIFY(!check.holdsConnection());
     QCOMPARE(check.missingDisplayMessage(), QString());
+}
+
+// What is at <temporary folder>/runtime-<user> before the program starts.
+enum class Found {
+    Nothing,
+    PrivateFolder,
+    OpenFolder,
+    OthersFolder,
+    Link,
+    File,
+    NoTemporaryFolder
+};
+
+void tst_Startup::runtimeFolder_data()
+{
+    QTest::addColumn<Found>("found");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("nothing: made") << Found::Nothing << true;
+    QTest::newRow("a private folder: kept") << Found::PrivateFolder << true;
+    QTest::newRow("a folder others may enter") << Found::OpenFolder << false;
+    QTest::newRow("another user's folder") << Found::OthersFolder << false;
+    QTest::newRow("a link to a private folder") << Found::Link << false;
+    QTest::newRow("a file") << Found::File << false;
+    QTest::newRow("no temporary folder") << Found::NoTemporaryFolder << false;
+}
+
+void tst_Startup::runtimeFolder()
+{
+    QFETCH(Found, found);
+    QFETCH(bool, used);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString user = QStringLiteral("someone");
+    const QString folder = temporary.filePath(QStringLiteral("runtime-someone"));
+    const QByteArray path = QFile::encodeName(folder);
+    switch (found) {
+    case Found::Nothing:
+    case Found::NoTemporaryFolder:
+        break;
+    case Found::PrivateFolder:
+    case Found::OpenFolder:
+    case Found::OthersFolder:
+        QCOMPARE(mkdir(path.constData(), found == Found::OpenFolder ? 0755 : 0700), 0);
+        QCOMPARE(chmod(path.constData(), found == Found::OpenFolder ? 0755 : 0700), 0);
+        if (found == Found::OthersFolder) {
+            if (geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QCOMPARE(chown(path.constData(), 65534, 65534), 0);
+        }
+        break;
+    case Found::Link: {
+        const QByteArray target = QFile::encodeName(temporary.filePath(QStringLiteral("target")));
+        QCOMPARE(mkdir(target.constData(), 0700), 0);
+        QCOMPARE(symlink(target.constData(), path.constData()), 0);
+        break;
+    }
+    case Found::File: {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        break;
+    }
+    }
+    struct stat before
+    {
+    };
+    const bool existed = lstat(path.constData(), &before) == 0;
+
+    const QString temporaryFolder = found == Found::NoTemporaryFolder
+        ? temporary.filePath(QStringLiteral("missing"))
+        : temporary.path();
+    const QString chosen = startup::privateRuntimeFolder(temporaryFolder, user);
+    if (!used) {
+        QCOMPARE(chosen, QString());
+        // What was found is left as it was.
+        struct stat after
+        {
+        };
+        QCOMPARE(lstat(path.constData(), &after) == 0, existed);
+        QCOMPARE(after.st_mode, before.st_mode);
+        return;
+    }
+    QCOMPARE(chosen, folder);
+    struct stat status
+    {
+    };
+    QCOMPARE(lstat(path.constData(), &status), 0);
+    QVERIFY(S_ISDIR(status.st_mode));
+    QCOMPARE(status.st_mode & 0777, mode_t { 0700 });
+    QCOMPARE(status.st_uid, geteuid());
+}
+
+void tst_Startup::runtimeFolderOnlyWhereNoneIsSet()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const ScopedEnv temporaryFolder("TMPDIR", QFile::encodeName(temporary.path()));
+    {
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/12345");
+        startup::provideRuntimeFolder();
+        QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/12345"));
+    }
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", {});
+    startup::provideRuntimeFolder();
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QVERIFY(folder.startsWith(temporary.path() + QStringLiteral("/runtime-")));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

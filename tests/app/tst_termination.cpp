@@ -1,6 +1,10 @@
 #include "app/termination.h"
+#include "imagefile/imagesave.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +20,8 @@ private slots:
     void initTestCase();
     void signalEndsTheEventLoop_data();
     void signalEndsTheEventLoop();
+    void saveUnderWayFinishes_data();
+    void saveUnderWayFinishes();
 };
 
 void tst_Termination::initTestCase()
@@ -45,6 +51,42 @@ void tst_Termination::signalEndsTheEventLoop()
     sender.start(0);
     guard.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void tst_Termination::saveUnderWayFinishes_data()
+{
+    signalEndsTheEventLoop_data();
+}
+
+// A signal during a save ends the program once the save is done: the file
+// is whole, and no temporary file is left beside it.
+void tst_Termination::saveUnderWayFinishes()
+{
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("217.bmp"));
+    QImage picture(1500, 1000, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 128));
+    std::optional<QString> problem = QStringLiteral("never saved");
+    bool raised = false;
+    QTimer::singleShot(0, [&] {
+        problem = imagefile::saveBmpFile(picture, path, [&](float) {
+            if (!raised)
+                std::raise(signal);
+            raised = true;
+        });
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(raised);
+    QCOMPARE(problem, std::nullopt);
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("217.bmp") });
 }
 
 QTEST_GUILESS_MAIN(tst_Termination)

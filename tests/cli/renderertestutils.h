@@ -5,7 +5,11 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
+#include <sys/stat.h>
 
 namespace renderertest {
 
@@ -41,6 +45,32 @@ inline Outcome runRenderer(const QStringList& arguments, bool keepDisplay = fals
     outcome.output = process.readAllStandardOutput();
     outcome.errors = process.readAllStandardError();
     return outcome;
+}
+
+// Whether a user other than the owner can reach and read (and, with
+// executable, run) the file, as a test that runs the program as such a user
+// needs; a build in a private home folder cannot be run so.
+inline bool othersCanUse(const QString& path, bool executable = true)
+{
+    struct stat status
+    {
+    };
+    if (stat(QFile::encodeName(path).constData(), &status) != 0 || (status.st_mode & S_IROTH) == 0
+        || (executable && (status.st_mode & S_IXOTH) == 0))
+        return false;
+    for (QString folder = QFileInfo(path).absolutePath(); folder != QLatin1String("/");
+         folder = QFileInfo(folder).absolutePath()) {
+        if (stat(QFile::encodeName(folder).constData(), &status) != 0
+            || (status.st_mode & S_IXOTH) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Why a test that runs the program as another user is skipped, when it is.
+inline const char* othersCannotRunReason()
+{
+    return "the build lies in a folder that other users cannot reach";
 }
 
 } // namespace renderertest

@@ -21,6 +21,8 @@ private slots:
     void commandLine();
     void refusedCommandLine_data();
     void refusedCommandLine();
+    void argumentBytes_data();
+    void argumentBytes();
     void usageShowsEveryForm();
 };
 
@@ -100,6 +102,11 @@ void tst_CommandLine::size_data()
     QTest::newRow("blank") << "800 x600" << QSize() << form;
     QTest::newRow("times sign") << QString::fromUtf8("800×600") << QSize() << form;
     QTest::newRow("three sides") << "8x6x4" << QSize() << form;
+    // Shown escaped in the refusal.
+    QTest::newRow("final line feed") << "10x10\n" << QSize() << form;
+    QTest::newRow("final carriage return") << "10x10\r" << QSize() << form;
+    QTest::newRow("final blank") << "10x10 " << QSize() << form;
+    QTest::newRow("line feed before") << "\n10x10" << QSize() << form;
 }
 
 void tst_CommandLine::size()
@@ -115,7 +122,10 @@ void tst_CommandLine::size()
     }
     const auto* error = std::get_if<cli::UsageError>(&parsed);
     QVERIFY(error != nullptr);
-    const QString named = QStringLiteral("size \"%1\": ").arg(text);
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\x0a"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\x0d"));
+    const QString named = QStringLiteral("size \"%1\": ").arg(shown);
     QVERIFY2(error->message.startsWith(named + cause), qPrintable(error->message));
     // A size out of bounds is told the bounds, as the size dialog tells them.
     if (!cause.startsWith(QLatin1String("a size")))
@@ -249,6 +259,45 @@ void tst_CommandLine::refusedCommandLine()
     QFETCH(QString, message);
     const cli::Parsed<Command> parsed = cli::parseCommandLine(arguments);
     const auto* error = std::get_if<cli::UsageError>(&parsed);
+    QVERIFY(error != nullptr);
+    QCOMPARE(error->message, message);
+}
+
+void tst_CommandLine::argumentBytes_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    // The refusal, or empty when the arguments are read.
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ASCII") << QList<QByteArray> { "217", "5x5", "a.bmp" } << "";
+    QTest::newRow("UTF-8 name") << QList<QByteArray> { "217", "5x5", "\xc3\xbc.bmp" } << "";
+    const QString notUtf8 = QStringLiteral(": not valid UTF-8, the encoding in which names and "
+                                           "arguments are read.");
+    QTest::newRow("Latin-1 name") << QList<QByteArray> { "217", "5x5", "\xff\xfe.bmp" }
+                                  << "\"\\xff\\xfe.bmp\"" + notUtf8;
+    QTest::newRow("Latin-1 folder") << QList<QByteArray> { "--all",
+        "\xff\xfe"
+        "dir",
+        "5x5" } << "\"\\xff\\xfedir\"" + notUtf8;
+    QTest::newRow("Latin-1 prefix with escape sequence")
+        << QList<QByteArray> { "217", "--screens", "\x1b[2J\xe9" } << "\"\\x1b[2J\\xe9\"" + notUtf8;
+}
+
+// Bytes that are not UTF-8 would be read as U+FFFD, and two different names
+// written to one file: they are refused before anything is read.
+void tst_CommandLine::argumentBytes()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, message);
+    const cli::Parsed<QStringList> decoded = cli::decodeArguments(arguments);
+    if (message.isEmpty()) {
+        QVERIFY(std::holds_alternative<QStringList>(decoded));
+        QStringList expected;
+        for (const QByteArray& argument : arguments)
+            expected << QString::fromUtf8(argument);
+        QCOMPARE(std::get<QStringList>(decoded), expected);
+        return;
+    }
+    const auto* error = std::get_if<cli::UsageError>(&decoded);
     QVERIFY(error != nullptr);
     QCOMPARE(error->message, message);
 }

@@ -1,20 +1,24 @@
 #include "argumentwords.h"
 #include "renderertestutils.h"
-#include "ui/render/rendertestutils.h"
+#include "support/folderwitholderfile.h"
+#include "support/resourcelimits.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 using namespace renderertest;
-using rendertest::FolderWithOlderFile;
+using testsupport::AddressSpaceLimit;
+using testsupport::FolderWithOlderFile;
 
 // What pellumara-render answers to a command line it refuses or cannot
 // carry out: its exit status and one line on standard error. None of the
@@ -28,6 +32,9 @@ private slots:
     void refused();
     void failedWrite_data();
     void failedWrite();
+    void allWithFewerThreads_data();
+    void allWithFewerThreads();
+    void allWithoutMemory();
     void informs_data();
     void informs();
     void screensWithoutDisplay();
@@ -164,11 +171,16 @@ void tst_RendererErrors::failedWrite()
     QVERIFY(outcome.finished);
     QCOMPARE(outcome.exitCode, 1);
     const QString errors = QString::fromLocal8Bit(outcome.errors);
-    const QRegularExpression expected(QRegularExpression::anchoredPattern(
-        QStringLiteral("pellumara-render: ")
-        + message.replace(QLatin1Char('@'), QRegularExpression::escape(root)) + QLatin1Char('\n')));
+    // --all tells the failure of every picture under way, one line each.
+    const bool all = arguments.contains(QLatin1String("--all"));
+    const QString line = QStringLiteral("pellumara-render: ")
+        + message.replace(QLatin1Char('@'), QRegularExpression::escape(root)) + QLatin1Char('\n');
+    const QRegularExpression expected(
+        QRegularExpression::anchoredPattern(all ? QStringLiteral("(?:%1)+").arg(line) : line));
     QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
-    if (arguments.contains(QLatin1String("--all"))) {
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+    if (all) {
         // Pictures finished before the failure stay, each whole.
         const QDir made(folder.filePath(QStringLiteral("all")));
         for (const QString& name :
@@ -181,6 +193,90 @@ void tst_RendererErrors::failedWrite()
     } else {
         QVERIFY(folder.untouched());
     }
+}
+
+void tst_RendererErrors::allWithFewerThreads_data()
+{
+    QTest::addColumn<int>("threads");
+    // The program's own thread only, then one or two more.
+    for (const int threads : { 1, 2, 3 })
+        QTest::addRow("at most %d", threads) << threads;
+}
+
+// Where the system starts fewer threads than --all asks for (a limit on a
+// user's processes), the threads that start, or the program's own, paint
+// every picture.
+void tst_RendererErrors::allWithFewerThreads()
+{
+    QFETCH(int, threads);
+    if (geteuid() != 0)
+        QSKIP("needs root to run as a user of its own, whom the limit binds");
+    if (!othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(othersCannotRunReason());
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.setWritable(true, true));
+    // A user no other program runs as, so that the limit counts this one's
+    // threads alone.
+    const auto user = static_cast<uid_t>(60000 + getpid() % 4000);
+    // LeakSanitizer's check at the end needs a thread of its own, which the
+    // limit refuses; the leaks are looked for in every other run.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizer); });
+    if (!sanitizer.isEmpty())
+        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
+    const Outcome outcome = runRenderer(
+        { QStringLiteral("--all"), folder.filePath(QStringLiteral("all")), QStringLiteral("8x8") },
+        false, {}, [threads, user] {
+            const rlimit limit { static_cast<rlim_t>(threads), static_cast<rlim_t>(threads) };
+            if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0
+                || setgid(user) != 0 || setuid(user) != 0)
+                _exit(125);
+        });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    const QDir made(folder.filePath(QStringLiteral("all")));
+    QCOMPARE(made.entryList(QDir::Files).size(), 343);
+}
+
+// A picture is painted a band at a time as its file is written, so the
+// largest one needs far less memory than the whole picture: under an
+// address space of 700 MiB, where a picture of 16384 x 16384 pixels would
+// take 1 GiB, it is written, and so are --all's pictures on every core
+// (here each refused by a file size limit after its first bands, never for
+// memory).
+void tst_RendererErrors::allWithoutMemory()
+{
+    if (!AddressSpaceLimit::usable())
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+    const auto limitMemory = [] {
+        const rlimit limit { rlim_t { 700 } << 20, rlim_t { 700 } << 20 };
+        setrlimit(RLIMIT_AS, &limit);
+    };
+    const QString size = QStringLiteral("16384x16384");
+    Outcome outcome = runRenderer({ QStringLiteral("567"), size, QStringLiteral("/dev/null") },
+        false, {}, limitMemory);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    const QString all = folder.filePath(QStringLiteral("all"));
+    outcome = runRenderer({ QStringLiteral("--all"), all, size }, false, {}, [&] {
+        limitMemory();
+        limitFileSize();
+    });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.exitCode, 1);
+    const QString errors = QString::fromLocal8Bit(outcome.errors);
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(
+        QStringLiteral("(?:pellumara-render: Cannot save %1/\\d{3}\\.bmp: %2\n)+")
+            .arg(QRegularExpression::escape(all),
+                QRegularExpression::escape(qt_error_string(EFBIG)))));
+    QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
+    QCOMPARE(QDir(all).entryList(QDir::Files), QStringList());
 }
 
 void tst_RendererErrors::informs_data()

@@ -23,6 +23,8 @@ private slots:
     void fileNames();
     void onePictureForEachScreen_data();
     void onePictureForEachScreen();
+    void folderThatCannotBeMade();
+    void quietWithoutRuntimeFolder();
 };
 
 void tst_RenderScreens::fileNames_data()
@@ -48,16 +50,20 @@ void tst_RenderScreens::fileNames()
 void tst_RenderScreens::onePictureForEachScreen_data()
 {
     QTest::addColumn<bool>("png");
-    QTest::newRow("BMP") << false;
-    QTest::newRow("PNG") << true;
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("BMP") << false << "background";
+    QTest::newRow("PNG") << true << "background";
+    QTest::newRow("into folders not made yet") << false << "new/folders/background";
 }
 
 void tst_RenderScreens::onePictureForEachScreen()
 {
     QFETCH(bool, png);
+    QFETCH(QString, prefix);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString prefix = dir.filePath(QStringLiteral("background"));
+    prefix = dir.filePath(prefix);
+    const QDir folder = QFileInfo(prefix).dir();
     QStringList arguments { QStringLiteral("157"), QStringLiteral("--screens"), prefix };
     if (png)
         arguments.prepend(QStringLiteral("--png"));
@@ -71,7 +77,7 @@ void tst_RenderScreens::onePictureForEachScreen()
     for (const QScreen* screen : QGuiApplication::screens())
         expected.append(QFileInfo(cli::screenFileName(prefix, screen->name(), kind)).fileName());
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), expected);
 
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QSize size = screen->geometry().size();
@@ -90,6 +96,50 @@ void tst_RenderScreens::onePictureForEachScreen()
         QCOMPARE(picture, QImage(single));
         QFile::remove(single);
     }
+}
+
+void tst_RenderScreens::folderThatCannotBeMade()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A file where the prefix's folder would be.
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Outcome outcome = runRenderer(
+        { QStringLiteral("157"), QStringLiteral("--screens"), blocker + QStringLiteral("/sub/bg") },
+        true);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.errors.contains("Cannot make the folder " + QFile::encodeName(blocker)),
+        outcome.errors.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("file") });
+}
+
+// Started without XDG_RUNTIME_DIR (from su, sudo, ssh, xvfb-run), it says
+// nothing but what it did: the toolkit's warning about the variable stays out.
+void tst_RenderScreens::quietWithoutRuntimeFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const Outcome outcome = runRenderer(
+        { QStringLiteral("157"), QStringLiteral("--screens"), dir.filePath(QStringLiteral("bg")) },
+        true);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemporary);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList runtimeFolders
+        = QDir(dir.path())
+              .entryList({ QStringLiteral("runtime-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(runtimeFolders.size(), 1);
 }
 
 QTEST_MAIN(tst_RenderScreens)

@@ -1,10 +1,11 @@
 #include "renderertestutils.h"
-#include "ui/render/rendertestutils.h"
+#include "support/filecontents.h"
 
 #include "app/dummymodule.h"
 #include "cli/rendering.h"
+#include "engine/combination.h"
 #include "platform/picturebox.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 #include <QTest>
 
 using namespace renderertest;
-using rendertest::fileContents;
+using testsupport::fileContents;
 
 // pellumara-render writes, byte for byte, the file that the desktop
 // program's Save As writes for the same picture: the render window paints
@@ -69,7 +70,7 @@ QImage tst_SamePicture::desktopPicture(const QString& serial, QSize size)
 QByteArray tst_SamePicture::desktopFile(const QString& serial, QSize size)
 {
     const QString path = m_dir.filePath(QStringLiteral("desktop.bmp"));
-    if (const auto problem = bmpsave::saveBmpFile(desktopPicture(serial, size), path)) {
+    if (const auto problem = imagefile::saveBmpFile(desktopPicture(serial, size), path)) {
         qWarning().noquote() << *problem;
         return {};
     }
@@ -140,7 +141,7 @@ void tst_SamePicture::allPictures()
     QCOMPARE(outcome.errors, QByteArray());
     QCOMPARE(outcome.exitCode, 0);
 
-    const QStringList serials = cli::allSerials();
+    const QStringList serials = combination::allSerials();
     QCOMPARE(serials.size(), 343);
     const QString extension = png ? QStringLiteral(".png") : QStringLiteral(".bmp");
     QStringList expectedNames;

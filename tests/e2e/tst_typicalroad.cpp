@@ -1,9 +1,10 @@
-#include "engine/surfacefixtures.h"
+#include "support/surfacefixtures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,8 +15,10 @@
 // The typical road through the real program, on the X server in DISPLAY:
 // raise the red TO and blue FROM selectors, generate, pick the second
 // thumbnail, type a size, render, save through Save As, and compare the file
-// with the engine's own picture. The positions are the windows' twip layout
-// at 96 dpi (15 twips per pixel), relative to each window's top-left corner.
+// with the engine's own picture; then render the same thumbnail again and
+// save it as PNG. The places clicked are the windows' twip
+// layout at 96 dpi (15 twips per pixel), relative to each window's top-left
+// corner, as the build's controlplaces tool reports them.
 //
 // Every step waits for the state it needs, a window shown at its size, a
 // picture on the screen or a file written, and fails naming what did not
@@ -49,8 +52,13 @@ private:
     void type(const QString& text);
     // Picks "Other:" and types a size into its box.
     void chooseOther(QPoint option, QPoint textBox, int size);
+    void saveThumbnail2As(QPoint origin, const QImage& expected, const QString& path);
+    // A place that controlplaces reports, and its centre.
+    QRect place(const QString& name) const;
+    QPoint centre(const QString& name) const;
 
     QTemporaryDir m_home;
+    QHash<QString, QRect> m_places;
     QProcess m_program;
     QString m_failure;
     int m_screenshots = 0;
@@ -60,22 +68,6 @@ private:
 };
 
 namespace {
-
-// Centres of the controls the road touches, in window pixels.
-constexpr QPoint redToUpArrow(264 + 8, 376 + 7);
-constexpr QPoint blueFromUpArrow(88 + 8, 376 + 7);
-constexpr QPoint generateButton(376 + 60, 400 + 32);
-constexpr QPoint selectButton(376 + 124, 336 + 28);
-// Thumbnail 2 lies at (985, 150) twips in Frame1, which sits 75 twips above
-// the window's client area; its drawing area lies inside a two-pixel border.
-constexpr QPoint secondThumbnail(66 + 28, 5 + 24);
-constexpr QPoint secondThumbnailPicture(66 + 2, 5 + 2);
-constexpr QSize thumbnailPicture(53, 45);
-// In the size dialog: its three-pixel frame, then the frames' controls.
-constexpr QPoint widthOther(3 + 168 + 12, 3 + 56 + 12);
-constexpr QPoint widthText(3 + 224 + 40, 3 + 56 + 13);
-constexpr QPoint heightOther(3 + 168 + 12, 3 + 112 + 12);
-constexpr QPoint heightText(3 + 224 + 40, 3 + 112 + 14);
 
 constexpr QSize catalogSize(639, 475);
 constexpr QSize sizeDialogSize(428, 219);
@@ -102,6 +94,14 @@ void tst_TypicalRoad::initTestCase()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server; ctest runs this test under tests/support/with-xvfb");
     QVERIFY(m_home.isValid());
+    const QString places = QString::fromUtf8(run(QStringLiteral(CONTROLPLACES_BINARY), {}));
+    for (const QString& line : places.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        QCOMPARE(words.size(), 5);
+        m_places.insert(words[0],
+            QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()));
+    }
+    QVERIFY2(m_places.contains(QStringLiteral("thumbnail2Picture")), qPrintable(places));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A fresh home: the Save As dialog opens there, and nothing of the
     // user's is touched.
@@ -302,42 +302,31 @@ void tst_TypicalRoad::chooseOther(QPoint option, QPoint textBox, int size)
     type(QString::number(size));
 }
 
-void tst_TypicalRoad::fromRangesToSavedBitmap()
+QRect tst_TypicalRoad::place(const QString& name) const
 {
-    const QImage expected = combination217(QSize(renderWidth, renderHeight));
+    if (!m_places.contains(name))
+        qFatal("controlplaces reports no place named %s", qPrintable(name));
+    return m_places.value(name);
+}
 
-    const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"), catalogSize);
-    QVERIFY2(!catalog.isEmpty(), qPrintable(m_failure));
-    const QPoint origin = windowGeometry(catalog).topLeft();
+QPoint tst_TypicalRoad::centre(const QString& name) const
+{
+    const QRect area = place(name);
+    return area.topLeft() + QPoint(area.width() / 2, area.height() / 2);
+}
 
-    // Input waits in the window system's queue until the program reads it,
-    // in order; only the outcome of a step needs to be seen.
-    click(origin + redToUpArrow);
-    click(origin + redToUpArrow);
-    for (int i = 0; i < 6; ++i)
-        click(origin + blueFromUpArrow);
-    click(origin + generateButton);
-
-    // Thumbnail 2 shows 217 only with red reaching 2 and blue starting at
-    // 7. The generation has ended once it shows and the progress window
-    // is gone; input sent before that might meet the generation.
-    const QImage thumbnail = combination217(thumbnailPicture);
-    const QRect thumbnailArea(origin + secondThumbnailPicture, thumbnailPicture);
-    QVERIFY2(waitFor(QStringLiteral("thumbnail 2 painted with combination 217 and the progress "
-                                    "window closed"),
-                 [&] {
-                     return grabScreen(thumbnailArea) == thumbnail
-                         && !windowShown(QStringLiteral("Progress"));
-                 }),
-        qPrintable(m_failure));
-
-    click(origin + selectButton);
-    click(origin + secondThumbnail);
+// With select mode on: picks thumbnail 2, renders it at the road's size,
+// and types path into the Save As dialog.
+void tst_TypicalRoad::saveThumbnail2As(QPoint origin, const QImage& expected, const QString& path)
+{
+    click(origin + centre(QStringLiteral("thumbnail2")));
     const QString dialog = waitForWindow(QStringLiteral("Select Render Size"), sizeDialogSize);
     QVERIFY2(!dialog.isEmpty(), qPrintable(m_failure));
     const QPoint dialogOrigin = windowGeometry(dialog).topLeft();
-    chooseOther(dialogOrigin + widthOther, dialogOrigin + widthText, renderWidth);
-    chooseOther(dialogOrigin + heightOther, dialogOrigin + heightText, renderHeight);
+    chooseOther(dialogOrigin + centre(QStringLiteral("widthOther")),
+        dialogOrigin + centre(QStringLiteral("widthText")), renderWidth);
+    chooseOther(dialogOrigin + centre(QStringLiteral("heightOther")),
+        dialogOrigin + centre(QStringLiteral("heightText")), renderHeight);
     key(QStringLiteral("Return"));
 
     const QString render
@@ -368,10 +357,45 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
     // Without a window manager the keyboard goes to the window under the
     // pointer.
     pointAt(windowGeometry(saveDialog).topLeft() + QPoint(20, 20));
-    const QString path = m_home.filePath(QStringLiteral("road"));
     key(QStringLiteral("ctrl+a"));
     type(path);
     key(QStringLiteral("Return"));
+}
+
+void tst_TypicalRoad::fromRangesToSavedBitmap()
+{
+    const QImage expected = combination217(QSize(renderWidth, renderHeight));
+
+    const QString catalog = waitForWindow(QStringLiteral("Pellumara Generator"), catalogSize);
+    QVERIFY2(!catalog.isEmpty(), qPrintable(m_failure));
+    const QPoint origin = windowGeometry(catalog).topLeft();
+
+    // Input waits in the window system's queue until the program reads it,
+    // in order; only the outcome of a step needs to be seen.
+    click(origin + centre(QStringLiteral("redToUp")));
+    click(origin + centre(QStringLiteral("redToUp")));
+    for (int i = 0; i < 6; ++i)
+        click(origin + centre(QStringLiteral("blueFromUp")));
+    click(origin + centre(QStringLiteral("generate")));
+
+    // Thumbnail 2 shows 217 only with red reaching 2 and blue starting at
+    // 7. The generation has ended once it shows and the progress window
+    // is gone; input sent before that might meet the generation.
+    const QRect thumbnailArea = place(QStringLiteral("thumbnail2Picture")).translated(origin);
+    const QImage thumbnail = combination217(thumbnailArea.size());
+    QVERIFY2(waitFor(QStringLiteral("thumbnail 2 painted with combination 217 and the progress "
+                                    "window closed"),
+                 [&] {
+                     return grabScreen(thumbnailArea) == thumbnail
+                         && !windowShown(QStringLiteral("Progress"));
+                 }),
+        qPrintable(m_failure));
+
+    click(origin + centre(QStringLiteral("select")));
+    saveThumbnail2As(origin, expected, m_home.filePath(QStringLiteral("road")));
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = m_home.filePath(QStringLiteral("road"));
 
     // Complete once it holds as many bytes as the picture's BMP data.
     QBuffer bmp;
@@ -393,6 +417,18 @@ void tst_TypicalRoad::fromRangesToSavedBitmap()
         qPrintable(m_failure));
     QVERIFY(windowShown(QStringLiteral("Pellumara Generator")));
     QCOMPARE(m_program.state(), QProcess::Running);
+
+    // Select mode stays on: the same thumbnail again, saved under a name
+    // that ends in .png, is written as PNG although the dialog shows the
+    // bitmap type. The save is atomic: the file shows only once complete.
+    const QString png = path + QStringLiteral(".png");
+    saveThumbnail2As(origin, expected, png);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(waitFor(QStringLiteral("the render window closed after saving %1").arg(png),
+                 [&] { return !windowShown(QStringLiteral("Render")) && QFileInfo::exists(png); }),
+        qPrintable(m_failure));
+    QCOMPARE(QImage(png, "PNG").convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TypicalRoad)

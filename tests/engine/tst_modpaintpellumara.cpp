@@ -1,6 +1,6 @@
 #include "engine/modpaintpellumara.h"
 #include "engine/stylelevel.h"
-#include "surfacefixtures.h"
+#include "support/surfacefixtures.h"
 
 #include <QTest>
 

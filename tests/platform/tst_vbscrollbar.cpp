@@ -1,5 +1,5 @@
-#include "platform/scrollbartesting.h"
 #include "platform/vbscrollbar.h"
+#include "support/scrollbartesting.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -353,7 +353,8 @@ void tst_VbScrollBar::takesTheFocusAndCarriesItsName()
     QCOMPARE(m_bar->scrollBar()->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(m_bar->focusProxy(), m_bar->scrollBar());
     m_bar->setAccessibleName(QStringLiteral("Red from"));
-    QCOMPARE(m_bar->accessibleName(), QStringLiteral("Red from"));
+    // Heard once: the box around the scroll bar has no name of its own.
+    QCOMPARE(m_bar->accessibleName(), QString());
     QCOMPARE(m_bar->scrollBar()->accessibleName(), QStringLiteral("Red from"));
 }
 

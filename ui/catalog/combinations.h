@@ -21,9 +21,6 @@ struct StyleRange
 // below its FROM holds none.
 int combinationCount(StyleRange red, StyleRange green, StyleRange blue);
 
-// The serial of a combination: the three styles' decimal text joined.
-QString serial(int red, int green, int blue);
-
 // Whether a grid of `pictureCount` thumbnails can take `more`.
 bool gridHasRoomFor(int pictureCount, int more);
 

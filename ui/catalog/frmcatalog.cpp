@@ -3,7 +3,9 @@
 #include "app/dummymodule.h"
 #include "core/numberformat.h"
 #include "core/numerictext.h"
+#include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
@@ -11,15 +13,17 @@
 #include "ui/catalog/combinations.h"
 #include "ui/catalog/programicon.h"
 #include "ui/catalog/thumbnaillayout.h"
+#include "ui/catalog/thumbnailpane.h"
 #include "ui/progress/frmprogress.h"
 
-#include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 
@@ -79,12 +83,41 @@ QLabel* transparentLabel(const QString& text, Qt::Alignment alignment, QWidget* 
     return label;
 }
 
-QPushButton* commandButton(const QString& caption, QWidget* parent)
+QPushButton* commandButton(const QString& caption, Qt::Key accessKey, QWidget* parent)
 {
     auto* button = new CaptionButton(caption, parent);
     button->setFont(fonts::arial(15.75, true));
     button->setAccessibleName(caption);
+    button->setShortcut(QKeyCombination(Qt::AltModifier, accessKey));
     return button;
+}
+
+QString styleInWords(int style)
+{
+    switch (style) {
+    case 1:
+        return QStringLiteral("off");
+    case 2:
+        return QStringLiteral("full");
+    default:
+        return QStringLiteral("style %1").arg(style);
+    }
+}
+
+// "red full, green off, blue style 7" for the serial 217.
+QString combinationInWords(const QString& serial)
+{
+    QStringList parts;
+    for (int channel = 0; channel < 3 && channel < serial.size(); ++channel)
+        parts.append(channelNames[channel].toLower() + u' '
+            + styleInWords(static_cast<int>(core::numericValue(serial.mid(channel, 1)))));
+    return parts.join(QStringLiteral(", "));
+}
+
+bool isEnterKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 VbScrollBar* selectorBar(int minimum, int maximum, int value, QWidget* parent)
@@ -106,6 +139,8 @@ frmCatalog::frmCatalog()
             | Qt::WindowCloseButtonHint)
     , m_scale(TwipScale::forScreen())
 {
+    accessibility::install();
+    accessibility::setRole(this, QAccessible::Window);
     loadedCatalog = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(catalogTitle);
@@ -115,8 +150,9 @@ frmCatalog::frmCatalog()
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
     setPalette(windowPalette);
 
-    Frame1 = new QGroupBox(this);
+    Frame1 = new ThumbnailPane(this);
     Frame1->setAccessibleName(QStringLiteral("Thumbnails"));
+    Frame1->setThumbnails(&picStyle);
     place(Frame1, frame1Place);
     // Wheel turns over the thumbnails, which take none themselves, reach the
     // frame; the page bar keeps its own.
@@ -149,7 +185,9 @@ frmCatalog::frmCatalog()
         labelPalette.setColor(QPalette::Window, channelColours[channel]);
         labelPalette.setColor(QPalette::WindowText, labelPalette.color(QPalette::ButtonText));
         lbl[k]->setPalette(labelPalette);
-        lbl[k]->setAccessibleName(selectorName(k) + QStringLiteral(" style"));
+        lbl[k]->setBuddy(scl[k]->scrollBar());
+        lbl[k]->setAccessibleName(
+            selectorName(k) + QStringLiteral(" style ") + QString::number(selectorStartStyle));
         place(lbl[k], QRect(QPoint(selectorLefts[k], selectorLabelTop), selectorLabelSize));
     }
 
@@ -172,17 +210,20 @@ frmCatalog::frmCatalog()
     selectPalette.setColor(QPalette::Button, QColor(224, 224, 224));
     Select->setPalette(selectPalette);
     Select->setAccessibleName(QStringLiteral("Select Picture"));
+    Select->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_S));
     place(Select, QRect(5640, 5040, 3735, 855));
 
-    cmdGenerate = commandButton(QStringLiteral("Generate"), this);
+    cmdGenerate = commandButton(QStringLiteral("Generate"), Qt::Key_G, this);
     place(cmdGenerate, QRect(5640, 6000, 1815, 975));
-    cmdUnload = commandButton(QStringLiteral("Unload Pictures"), this);
+    cmdUnload = commandButton(QStringLiteral("Unload Pictures"), Qt::Key_U, this);
     place(cmdUnload, QRect(7560, 6000, 1815, 975));
 
     setTabOrder(cmdGenerate, cmdUnload);
     setTabOrder(cmdUnload, Select);
     setTabOrder(Select, sclPage);
     setTabOrder(sclPage, scl[1]);
+    // The grid is one tab stop, its current thumbnail, between these two.
+    Frame1->setTabNeighbours(Select, sclPage);
     for (int k = 1; k < 6; ++k)
         setTabOrder(scl[k], scl[k + 1]);
     cmdGenerate->setFocus();
@@ -193,9 +234,15 @@ frmCatalog::frmCatalog()
     }
     connect(sclPage, &VbScrollBar::change, this, &frmCatalog::sclPage_Change);
     connect(sclPage, &VbScrollBar::scroll, this, &frmCatalog::sclPage_Scroll);
-    connect(Select, &QPushButton::clicked, this, &frmCatalog::Select_Click);
+    // Select mode follows the button's pressed state, whatever changed it:
+    // a click, a key or an assistive technology's toggle.
+    connect(Select, &QPushButton::toggled, this, &frmCatalog::Select_Click);
     connect(cmdGenerate, &QPushButton::clicked, this, &frmCatalog::cmdGenerate_Click);
     connect(cmdUnload, &QPushButton::clicked, this, &frmCatalog::cmdUnload_Click);
+    connect(Frame1, &ThumbnailPane::pressed, this, &frmCatalog::picStyle_Click);
+    for (QWidget* button : { static_cast<QWidget*>(Select), static_cast<QWidget*>(cmdGenerate),
+             static_cast<QWidget*>(cmdUnload) })
+        button->installEventFilter(this);
 
     setFixedSize(m_scale.toPixels(clientSize));
     Form_Load();
@@ -263,6 +310,7 @@ void frmCatalog::tagThumbnail(int index, const QString& serial)
     thumbnail->setTag(serial);
     thumbnail->setAccessibleName(
         QStringLiteral("Thumbnail %1, combination %2").arg(index).arg(serial));
+    thumbnail->setAccessibleDescription(combinationInWords(serial));
 }
 
 void frmCatalog::paintEvent(QPaintEvent*)
@@ -291,7 +339,52 @@ bool frmCatalog::eventFilter(QObject* watched, QEvent* event)
         Frame1_MouseWheel(*static_cast<QWheelEvent*>(event));
         return true;
     }
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // Enter presses a focused button, as Space does.
+        if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr) {
+            if (isEnterKey(key) && !key.isAutoRepeat()) {
+                button->click();
+                return true;
+            }
+        } else if (const int k = Frame1->indexOf(watched); k > 0 && thumbnailKey(k, key)) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (const int k = Frame1->indexOf(watched); k > 0) {
+            Frame1->setCurrent(k);
+            showThumbnail(k);
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmCatalog::thumbnailKey(int index, const QKeyEvent& key)
+{
+    if (isEnterKey(key) || (key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier)) {
+        if (!key.isAutoRepeat())
+            picStyle_Click(index);
+        return true;
+    }
+    if ((key.modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) != Qt::NoModifier)
+        return false;
+    const auto move = thumbnaillayout::gridKeyMove(key.key(), index, PictureCount,
+        sclPage->value(), thumbnaillayout::rowsShown(frame1Place.height()), sclPage->maximum());
+    if (!move)
+        return false;
+    // The page bar's own change handler moves the rows.
+    sclPage->setValue(move->page);
+    picStyle[move->focus]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Pages the grid so that the thumbnail is in view, as the keyboard focus
+// moves onto it.
+void frmCatalog::showThumbnail(int index)
+{
+    sclPage->setValue(thumbnaillayout::pageShowing(index, sclPage->value(),
+        thumbnaillayout::rowsShown(frame1Place.height()), sclPage->maximum()));
 }
 
 void frmCatalog::Form_Load()
@@ -315,7 +408,10 @@ bool frmCatalog::Load_Next_PictureBox()
     thumbnail->setBackColor(thumbnailTemplate->backColor());
     thumbnail->setTag(thumbnailTemplate->tag());
     thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1").arg(n + 1));
+    thumbnail->setFocusPolicy(Qt::ClickFocus);
+    thumbnail->installEventFilter(this);
     picStyle.append(thumbnail);
+    Frame1->thumbnailsChanged();
     m_thumbnailTwips.push_back(
         thumbnaillayout::nextPlace(m_thumbnailTwips.back(), frame1Place.width()));
     placeThumbnail(n + 1);
@@ -333,6 +429,7 @@ void frmCatalog::Unload_Current_PictureBox()
     picStyle.removeLast();
     m_thumbnailTwips.pop_back();
     PictureCount = static_cast<std::int16_t>(PictureCount - 1);
+    Frame1->thumbnailsChanged();
 }
 
 void frmCatalog::scl_Change(int k)
@@ -345,6 +442,7 @@ void frmCatalog::scl_Change(int k)
             scl[i + 3]->setValue(scl[i]->value());
     }
     lbl[k]->setText(QString::number(scl[k]->value()));
+    lbl[k]->setAccessibleName(selectorName(k) + QStringLiteral(" style ") + lbl[k]->text());
 }
 
 void frmCatalog::scl_Scroll(int k)
@@ -387,7 +485,7 @@ void frmCatalog::Frame1_MouseWheel(const QWheelEvent& event)
 
 void frmCatalog::Select_Click()
 {
-    SelectMode = SelectMode == 0 ? -1 : 0;
+    SelectMode = Select->isChecked() ? -1 : 0;
 }
 
 void frmCatalog::cmdGenerate_Click()
@@ -414,7 +512,7 @@ void frmCatalog::cmdGenerate_Click()
                 full = !Load_Next_PictureBox();
                 if (full)
                     break;
-                tagThumbnail(PictureCount, combinations::serial(r, g, b));
+                tagThumbnail(PictureCount, combination::serial(r, g, b));
                 modPaintPellumara::PaintCombination(*picStyle.back(), 1,
                     static_cast<std::int16_t>(r), static_cast<std::int16_t>(g),
                     static_cast<std::int16_t>(b));
@@ -459,4 +557,7 @@ void frmCatalog::picStyle_Click(int k)
             + QStringLiteral(". combination serial:") + core::formatNumber(core::numericValue(tag)),
         QMessageBox::Ok, this);
     box.exec();
+    // The keyboard goes back to the thumbnail, wherever the window
+    // manager would put it.
+    activateWindow();
 }

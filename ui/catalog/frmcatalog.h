@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 #include "ui/catalog/controlarray.h"
+#include "ui/catalog/thumbnailpane.h"
 
 #include <QList>
 #include <QRect>
@@ -12,9 +13,9 @@
 #include <vector>
 
 class PictureBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
+class QKeyEvent;
 class QWheelEvent;
 class VbScrollBar;
 
@@ -57,7 +58,7 @@ public:
     // Where picStyle[index] lies inside Frame1, in twips.
     QRect thumbnailTwips(int index) const { return m_thumbnailTwips.at(index); }
 
-    QGroupBox* Frame1;
+    ThumbnailPane* Frame1;
     VbScrollBar* sclPage;
     // Element 0 is the hidden template; 1 to PictureCount the thumbnails.
     ControlArray<PictureBox> picStyle;
@@ -87,6 +88,9 @@ private:
     void placeThumbnail(int index);
     void tagThumbnail(int index, const QString& serial);
     void showLimit(int total, int added);
+    // Keys on the thumbnail with this index; true when one was used.
+    bool thumbnailKey(int index, const QKeyEvent& key);
+    void showThumbnail(int index);
 
     void Form_Load();
     void scl_Change(int k);

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // Placement and paging of the catalog's thumbnails. All measures are twips
 // inside the thumbnail frame.
 namespace thumbnaillayout {
@@ -51,5 +53,30 @@ struct WheelScroll
 // from the user and scrolls up, towards the first row: its rows are
 // negative. Units that make no whole row are carried, with their sign.
 WheelScroll wheelRows(int carried, int delta, int perRow);
+
+} // namespace thumbnaillayout
+
+namespace thumbnaillayout {
+
+// How many whole rows a frame of this height shows at a time.
+int rowsShown(int frameHeight);
+
+// Where a key moves the keyboard focus in the grid, and the page that shows
+// the thumbnail it lands on.
+struct GridMove
+{
+    int focus;
+    int page;
+};
+
+// The arrows move by one thumbnail and by a row, Page Up and Page Down by
+// the rows shown, Home and End to the first and the last thumbnail; the page
+// changes only as far as needed to show the focus. Other keys, and a grid
+// without thumbnails, move nothing.
+std::optional<GridMove> gridKeyMove(
+    int key, int current, int count, int page, int rowsShown, int pageMaximum);
+
+// The page that shows thumbnail `index`: `page` where it does already.
+int pageShowing(int index, int page, int rowsShown, int pageMaximum);
 
 } // namespace thumbnaillayout

@@ -1,6 +1,7 @@
 #include "ui/progress/frmprogress.h"
 
 #include "engine/modpaintpellumara.h"
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
@@ -15,6 +16,8 @@
 frmProgress::frmProgress(const QWidget* screenWindow)
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
 {
+    accessibility::install();
+    accessibility::setRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Progress"));
     const TwipScale scale = TwipScale::forScreen();
@@ -30,6 +33,15 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     setTwipGeometry(Progress, QRect(120, 480, 6975, 495), scale);
     Progress->clear();
     Progress->setAccessibleName(QStringLiteral("Progress"));
+    // The bar reads as the percentage it prints, none before the first.
+    accessibility::setRole(Progress, QAccessible::ProgressBar);
+    accessibility::setValue(
+        Progress,
+        [this] {
+            return m_shownPercent ? progressbar::percentText(*m_shownPercent).chopped(1).toDouble()
+                                  : 0.0;
+        },
+        { 0, 100 });
 
     centreOnScreen(screenWindow);
 }
@@ -45,7 +57,11 @@ void frmProgress::DisplayProgress(float Percent)
     const QRegion changed
         = progressbar::redrawProgressBar(*Progress->backingImage(), m_shownPercent, Percent,
             Progress->backColor(), palette().color(QPalette::ButtonText), Progress->font());
+    const bool textChanged = !m_shownPercent
+        || progressbar::percentText(*m_shownPercent) != progressbar::percentText(Percent);
     m_shownPercent = Percent;
+    if (textChanged)
+        accessibility::valueChanged(Progress);
     if (changed.isEmpty())
         return;
     const QRegion onWidget = changed.translated(Progress->drawingArea().topLeft());
@@ -90,6 +106,7 @@ void frmProgress::closeEvent(QCloseEvent* event)
 void frmProgress::showWithCaption(const QString& caption)
 {
     lblCaption->setText(caption);
+    Progress->setAccessibleName(caption);
     show();
     modPaintPellumara::setProgressDisplay(this);
     // Input waits until the work is done, and is then handled in order as if

@@ -1,25 +1,32 @@
 #include "ui/render/frmlargerender.h"
 
 #include "app/dummymodule.h"
+#include "core/printabletext.h"
+#include "core/rendersize.h"
+#include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
+#include "platform/accessibility.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
+#include "platform/popupmenu.h"
 #include "platform/screens.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/renderlayout.h"
-#include "ui/render/rendersize.h"
 #include "ui/render/rendersizewarning.h"
+#include "ui/render/wallpaperfile.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -40,17 +47,35 @@ constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     : QWidget(ownerWindow, windowKind)
 {
+    accessibility::install();
+    accessibility::setRole(this, QAccessible::Window);
     setWindowTitle(QStringLiteral("Render"));
     Picture1 = new PictureBox(this, PictureBox::Border::None);
-    Picture1->setAccessibleName(QStringLiteral("Picture1"));
+    accessibility::setRole(Picture1, QAccessible::Graphic);
 
-    mnuActions = new QMenu(QStringLiteral("Actions"), this);
+    mnuActions = new PopupMenu(QStringLiteral("Actions"), this);
     mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
     mnuBack = mnuActions->addAction(QStringLiteral("Back To Catalog"));
+    mnuActions->addSeparator();
+    mnuCopy = mnuActions->addAction(QStringLiteral("&Copy"));
+    mnuCopy->setShortcut(QKeySequence::Copy);
+    // The shortcut works in the window as well as in its menu.
+    addAction(mnuCopy);
+    mnuDesktopBackground = mnuActions->addAction(QStringLiteral("Set as &Desktop Background"));
+    m_wallpaper = new WallpaperPortal(this);
 
     connect(Picture1, &PictureBox::mouseReleased, this, &frmLargeRender::Picture1_MouseUp);
     connect(mnuSaveAs, &QAction::triggered, this, &frmLargeRender::mnuSaveAs_Click);
     connect(mnuBack, &QAction::triggered, this, &frmLargeRender::mnuBack_Click);
+    connect(mnuCopy, &QAction::triggered, this, &frmLargeRender::mnuCopy_Click);
+    connect(mnuDesktopBackground, &QAction::triggered, this,
+        &frmLargeRender::mnuDesktopBackground_Click);
+    connect(m_wallpaper, &WallpaperPortal::finished, this, &frmLargeRender::wallpaperFinished);
+    // Without a mouse the popup is opened by an assistive technology's
+    // action on the window or its picture.
+    for (QWidget* surface : { static_cast<QWidget*>(this), static_cast<QWidget*>(Picture1) })
+        accessibility::addAction(surface, QAccessibleActionInterface::showMenuAction(),
+            [this] { showMenuFromKeyboard(); });
 
     m_closeRequest = new QTimer(this);
     m_closeRequest->setSingleShot(true);
@@ -77,6 +102,8 @@ void frmLargeRender::setDesignValues()
 {
     const TwipScale scale = TwipScale::forScreen();
     resize(scale.toPixels(QSize(3255, 1965)));
+    setAccessibleName(QStringLiteral("Rendered picture"));
+    Picture1->setAccessibleName(QStringLiteral("Picture"));
     Picture1->setFont(fonts::arial(20.25, false, true));
     Picture1->setGeometry(rect());
     Picture1->clear();
@@ -164,7 +191,13 @@ void frmLargeRender::DrawBack()
     progress->showWithCaption(QStringLiteral("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
-    const auto styles = renderlayout::serialStyles(DummyModule::SelectedSerial);
+    const QString described = QStringLiteral("Combination %1, %2 by %3 pixels")
+                                  .arg(DummyModule::SelectedSerial)
+                                  .arg(width)
+                                  .arg(height);
+    setAccessibleName(QStringLiteral("Rendered picture, ") + described);
+    Picture1->setAccessibleName(described);
+    const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
     progress->close();
     if (filledNatively)
@@ -189,16 +222,19 @@ void frmLargeRender::showMenuFromKeyboard()
     const QPoint pointer = QCursor::pos();
     const std::optional<QPoint> pointerOverWindow
         = rect().contains(mapFromGlobal(pointer)) ? std::optional(pointer) : std::nullopt;
-    mnuActions->popup(renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow,
-        screenGeometry(this)));
+    mnuActions->popupWithActiveEntry(
+        renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow, screenGeometry(this)));
 }
 
 void frmLargeRender::mnuSaveAs_Click()
 {
     cdlSaveAs.fileName = DummyModule::SelectedSerial + QStringLiteral(".bmp");
     const std::optional<QString> chosen = m_saveAsChooser(this, cdlSaveAs);
-    if (!chosen)
+    if (!chosen) {
+        // A dialog of the desktop's own is no widget of this window.
+        takeFocusBack();
         return;
+    }
     const QString path = withDefaultSuffix(*chosen, cdlSaveAs.defaultExt);
     if (const auto problem = savePicture(path)) {
         // The picture stays, so that the user can save it elsewhere.
@@ -211,12 +247,17 @@ void frmLargeRender::mnuSaveAs_Click()
 std::optional<QString> frmLargeRender::savePicture(const QString& path)
 {
     const QImage& picture = Picture1->image();
-    if (bmpsave::bmpFileSize(picture.size()) <= bmpsave::longSaveBytes)
-        return bmpsave::saveBmpFile(picture, path);
+    const auto save = [&](const imagefile::Progress& progress) {
+        return imagefile::isPngName(path) ? imagefile::savePngFile(picture, path, progress)
+                                        : imagefile::saveBmpFile(picture, path, progress);
+    };
+    // Encoding a PNG takes longer than writing the BMP of the same picture,
+    // so a picture that large shows its progress either way.
+    if (imagefile::bmpFileSize(picture.size()) <= imagefile::longSaveBytes)
+        return save({});
     auto* progress = new frmProgress(this);
     progress->showWithCaption(QStringLiteral("Saving..."));
-    auto problem = bmpsave::saveBmpFile(picture, path,
-        [progress](float done) { progress->DisplayProgress(done); });
+    auto problem = save([progress](float done) { progress->DisplayProgress(done); });
     progress->close();
     return problem;
 }
@@ -228,6 +269,100 @@ void frmLargeRender::mnuBack_Click()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         ReturnToCatalog();
+}
+
+void frmLargeRender::takeFocusBack()
+{
+    // Not while another dialog or menu is open: that one keeps it.
+    if (isVisible() && QApplication::activeModalWidget() == nullptr
+        && QApplication::activePopupWidget() == nullptr)
+        activateWindow();
+}
+
+// The clipboard shares the picture's pixels: the next render paints into
+// a copy of its own.
+void frmLargeRender::mnuCopy_Click()
+{
+    QGuiApplication::clipboard()->setImage(Picture1->image());
+}
+
+void frmLargeRender::mnuDesktopBackground_Click()
+{
+    if (m_wallpaper->isOpen())
+        return;
+    const QImage& picture = Picture1->image();
+    const QString folder = wallpaperfile::picturesFolder();
+    if (!QDir().mkpath(folder)) {
+        QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"),
+            QStringLiteral("Cannot make the folder %1 for the picture.")
+                .arg(core::printableText(QDir::toNativeSeparators(folder))));
+        return;
+    }
+    const wallpaperfile::Place place
+        = wallpaperfile::placeFor(picture, DummyModule::SelectedSerial, folder);
+    if (place.path.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"),
+            QStringLiteral("There is no free name for the picture in %1.")
+                .arg(core::printableText(QDir::toNativeSeparators(folder))));
+        return;
+    }
+    if (!place.holdsThePicture) {
+        if (const auto problem = savePicture(place.path)) {
+            QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"), *problem);
+            return;
+        }
+    }
+    m_wallpaperPath = place.path;
+    mnuDesktopBackground->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    m_wallpaper->request(place.path, windowHandle());
+}
+
+void frmLargeRender::wallpaperFinished(WallpaperPortal::Outcome outcome, const QString& detail)
+{
+    mnuDesktopBackground->setEnabled(true);
+    unsetCursor();
+    const QString file = core::printableText(QDir::toNativeSeparators(m_wallpaperPath));
+    const QString title = QStringLiteral("Set as Desktop Background");
+    const QString reason = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    switch (outcome) {
+    case WallpaperPortal::Outcome::Set:
+        QMessageBox::information(messageParent(), title,
+            QStringLiteral("The picture %1 is now the desktop background.").arg(file));
+        return;
+    case WallpaperPortal::Outcome::Cancelled:
+        QMessageBox::information(messageParent(), title,
+            QStringLiteral("The desktop background was not changed: the request was cancelled. "
+                           "The picture is saved as %1.")
+                .arg(file));
+        return;
+    case WallpaperPortal::Outcome::Refused:
+        QMessageBox::warning(messageParent(), title,
+            QStringLiteral("The desktop refused to change its background%1. The picture is "
+                           "saved as %2.")
+                .arg(reason, file));
+        return;
+    case WallpaperPortal::Outcome::Unavailable:
+        QMessageBox::warning(messageParent(), title,
+            QStringLiteral("This desktop offers no way for programs to set its background: no "
+                           "desktop portal with a Wallpaper service answers%1. The picture is "
+                           "saved as %2; your desktop's settings can make it the background.")
+                .arg(reason, file));
+        return;
+    case WallpaperPortal::Outcome::NoAnswer:
+        QMessageBox::warning(messageParent(), title,
+            QStringLiteral("The desktop did not answer within %1 seconds, so the background "
+                           "was probably not changed. The picture is saved as %2.")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(m_wallpaper->answerTimeout())
+                         .count())
+                .arg(file));
+        return;
+    }
+}
+
+QWidget* frmLargeRender::messageParent()
+{
+    return isVisible() || parentWidget() == nullptr ? this : parentWidget();
 }
 
 void frmLargeRender::ReturnToCatalog()
@@ -301,7 +436,21 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
         close();
+    // Any dialog of this window, the ones that come later included, gives
+    // the keyboard back when it closes, once whatever it returns to is done.
+    if (event->type() == QEvent::Hide && watched->parent() == this
+        && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &frmLargeRender::takeFocusBack);
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmLargeRender::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWidget::event(event);
 }
 
 void frmLargeRender::setOwner(QWidget* ownerWindow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wallpaperportal.h"
+#include "platform/popupmenu.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QString>
@@ -9,12 +11,12 @@
 
 class PictureBox;
 class QAction;
-class QMenu;
 class QTimer;
 
 // The borderless window that shows the picked combination at the chosen
 // size, centred on the screen. A right click offers to save the picture as
-// a BMP file or to go back to the catalog. There is one at a time, owned by
+// a BMP or PNG file or to go back to the catalog, to copy it or to make it
+// the desktop background. There is one at a time, owned by
 // the catalog window: it stays in front of it and closes with it.
 class frmLargeRender : public QWidget
 {
@@ -40,12 +42,19 @@ public:
 
     PictureBox* Picture1;
     SaveAsDialog cdlSaveAs;
-    QMenu* mnuActions;
+    PopupMenu* mnuActions;
     QAction* mnuSaveAs;
     QAction* mnuBack;
+    QAction* mnuCopy;
+    QAction* mnuDesktopBackground;
+
+    // The desktop's answer to "Set as Desktop Background", so that tests can
+    // wait for it or shorten its wait.
+    WallpaperPortal* wallpaperPortal() const { return m_wallpaper; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -64,7 +73,15 @@ private:
     // reason when it fails.
     std::optional<QString> savePicture(const QString& path);
     void mnuBack_Click();
+    void mnuCopy_Click();
+    void mnuDesktopBackground_Click();
+    void wallpaperFinished(WallpaperPortal::Outcome outcome, const QString& detail);
+    // Where messages go: this window while it shows, else the catalog.
+    QWidget* messageParent();
     void ReturnToCatalog();
+    // Gives the keyboard back to the window once a dialog or menu it opened
+    // has closed: the window manager may hand it to the catalog instead.
+    void takeFocusBack();
 
     void setOwner(QWidget* ownerWindow);
     void unregister();
@@ -73,4 +90,7 @@ private:
     SaveAsChooser m_saveAsChooser = showSaveAsDialog;
     // Asks once the window manager's close request has been handled.
     QTimer* m_closeRequest = nullptr;
+    WallpaperPortal* m_wallpaper = nullptr;
+    // The file handed to the desktop by the open request.
+    QString m_wallpaperPath;
 };

@@ -2,6 +2,9 @@
 
 #include "app/dummymodule.h"
 #include "core/numerictext.h"
+#include "core/rendersize.h"
+#include "platform/accessibility.h"
+#include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/screens.h"
 #include "platform/twips.h"
@@ -9,7 +12,6 @@
 #include "ui/render/frmlargerender.h"
 #include "ui/render/ovaloutline.h"
 #include "ui/render/renderlayout.h"
-#include "ui/render/rendersize.h"
 #include "ui/render/rendersizewarning.h"
 
 #include <QCloseEvent>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -36,11 +39,32 @@ QFont symbolFont()
     return fonts::font(QStringLiteral("DejaVu Sans"), 15.75);
 }
 
-QPushButton* symbolButton(QChar symbol, const QString& toolTip, QWidget* parent)
+// The styles draw a default button's focus as they draw the default
+// button: focused or not, it looked the same.
+class SymbolButton : public QPushButton
 {
-    auto* button = new QPushButton(QString(symbol), parent);
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        const int band = std::max(2, width() / 16);
+        focusframe::draw(painter, rect().adjusted(band, band, -band, -band), palette(), band);
+    }
+};
+
+QPushButton* symbolButton(QChar symbol, const QString& name, QWidget* parent)
+{
+    auto* button = new SymbolButton(QString(symbol), parent);
     button->setFont(symbolFont());
-    button->setToolTip(toolTip);
+    button->setToolTip(name);
+    // The symbol is no word; the button is named by what it does.
+    button->setAccessibleName(name);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, paleGrey);
     button->setPalette(palette);
@@ -71,8 +95,15 @@ void useScreenSize(QLineEdit* box, std::int32_t& stored, int screenPixels)
     box->setEnabled(false);
 }
 
-void storeTypedSize(const QLineEdit* box, std::int32_t& stored)
+void storeTypedSize(QLineEdit* box, std::int32_t& stored)
 {
+    // A disabled box takes no typing. Text that an assistive technology
+    // puts there anyway goes, and the box shows what is stored.
+    if (!box->isEnabled()) {
+        if (const QString shown = QString::number(stored); box->text() != shown)
+            box->setText(shown);
+        return;
+    }
     // A value beyond 32 bits cannot be stored; the last one stays.
     if (const auto size = rendersize::typedSize(box->text()))
         stored = *size;
@@ -84,6 +115,8 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow)
     , m_catalogWindow(catalogWindow)
 {
+    accessibility::install();
+    accessibility::setRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Select Render Size"));
     const TwipScale scale = TwipScale::forScreen();
@@ -140,6 +173,16 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     for (QWidget* control : controls)
         control->setAttribute(Qt::WA_NoMousePropagation);
 
+    chkWUser->setAccessibleName(QStringLiteral("Other width"));
+    txtWUser->setAccessibleName(QStringLiteral("Width in pixels"));
+    chkHUser->setAccessibleName(QStringLiteral("Other height"));
+    txtHUser->setAccessibleName(QStringLiteral("Height in pixels"));
+    // Access keys that leave the captions as they are drawn.
+    chkWFixed->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_W));
+    chkWUser->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_O));
+    chkHFIxed->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_H));
+    chkHUser->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_T));
+
     setTabOrder(chkWFixed, chkWUser);
     setTabOrder(chkWUser, txtWUser);
     setTabOrder(txtWUser, chkHFIxed);
@@ -152,11 +195,19 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     chkHFIxed->setChecked(true);
     chkWFixed->setFocus();
 
-    connect(chkWFixed, &QRadioButton::clicked, this, &frmSelectSize::chkWFixed_Click);
-    connect(chkWUser, &QRadioButton::clicked, this, &frmSelectSize::chkWUser_Click);
+    // The handlers follow the option buttons' state, whatever changed it: a
+    // click, a key or an assistive technology's action.
+    const auto onChecked = [this](QRadioButton* option, void (frmSelectSize::*handler)()) {
+        connect(option, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    };
+    onChecked(chkWFixed, &frmSelectSize::chkWFixed_Click);
+    onChecked(chkWUser, &frmSelectSize::chkWUser_Click);
+    onChecked(chkHFIxed, &frmSelectSize::chkHFIxed_Click);
+    onChecked(chkHUser, &frmSelectSize::chkHUser_Click);
     connect(txtWUser, &QLineEdit::textChanged, this, &frmSelectSize::txtWUser_Change);
-    connect(chkHFIxed, &QRadioButton::clicked, this, &frmSelectSize::chkHFIxed_Click);
-    connect(chkHUser, &QRadioButton::clicked, this, &frmSelectSize::chkHUser_Click);
     connect(txtHUser, &QLineEdit::textChanged, this, &frmSelectSize::txtHUser_Change);
     connect(cmdSendSize, &QPushButton::clicked, this, &frmSelectSize::cmdSendSize_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSize::cmdCancel_Click);

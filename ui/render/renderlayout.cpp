@@ -1,8 +1,5 @@
 #include "ui/render/renderlayout.h"
 
-#include "core/numerictext.h"
-#include "core/rounding.h"
-
 #include <algorithm>
 
 namespace renderlayout {
@@ -24,16 +21,6 @@ QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindo
         return anchor;
     return { std::clamp(anchor.x(), screen.left(), screen.right()),
         std::clamp(anchor.y(), screen.top(), screen.bottom()) };
-}
-
-std::array<std::int16_t, 3> serialStyles(const QString& serial)
-{
-    std::array<std::int16_t, 3> styles {};
-    for (qsizetype i = 0; i < 3; ++i) {
-        const double value = core::numericValue(QStringView(serial).mid(i, 1));
-        styles[static_cast<std::size_t>(i)] = core::roundToInt16(value).value_or(0);
-    }
-    return styles;
 }
 
 } // namespace renderlayout

@@ -3,13 +3,10 @@
 #include "platform/twips.h"
 
 #include <QRect>
-#include <QString>
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
-// Where the render window goes and what it paints.
+// Where the render window and its popup menu go.
 namespace renderlayout {
 
 // The render window's geometry in pixels: renderSize, centred on the screen
@@ -21,9 +18,5 @@ QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale);
 // pointer when it is over the window, else at the window's centre; kept on
 // the screen, which a window larger than the screen overhangs.
 QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindow, QRect screen);
-
-// The red, green and blue styles of a combination serial: the numeric value
-// of each of its first three characters, 0 for one that is missing.
-std::array<std::int16_t, 3> serialStyles(const QString& serial);
 
 } // namespace renderlayout

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -11,7 +12,9 @@ class QWidget;
 struct SaveAsDialog
 {
     QString dialogTitle = QStringLiteral("Save rendered picture as...");
-    QString filter = QStringLiteral("Bitmap files (*.bmp)");
+    // The first is the one shown first.
+    QStringList filters
+        = { QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("PNG image (*.png)") };
     QString defaultExt = QStringLiteral("bmp");
     // Replaced before every use.
     QString fileName = QStringLiteral("Pic.bmp");
@@ -23,7 +26,8 @@ struct SaveAsDialog
 // driven without a real dialog.
 using SaveAsChooser = std::function<std::optional<QString>(QWidget* parent, const SaveAsDialog&)>;
 
-// Qt's own save dialog, which asks before replacing an existing file.
+// Qt's own save dialog, which asks before replacing an existing file. The
+// name's extension and the default one follow the filter the user picks.
 std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
 
 // The user's pictures folder if there is one, else the home folder.
@@ -32,3 +36,7 @@ QString defaultPictureFolder();
 // A file name typed without an extension gets the default one, as the
 // dialog gives it; a name with any extension keeps it.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
+
+// The extension a filter such as "PNG image (*.png)" stands for: "png", or
+// an empty text for a filter without one.
+QString filterSuffix(const QString& filter);

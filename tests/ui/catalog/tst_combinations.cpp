@@ -11,8 +11,6 @@ class tst_Combinations : public QObject
 private slots:
     void combinationCount_data();
     void combinationCount();
-    void serial_data();
-    void serial();
     void gridHasRoomFor_data();
     void gridHasRoomFor();
     void limitMessage_data();
@@ -46,26 +44,6 @@ void tst_Combinations::combinationCount()
     QCOMPARE(combinations::combinationCount(StyleRange { redFrom, redTo },
                  StyleRange { greenFrom, greenTo }, StyleRange { blueFrom, blueTo }),
         count);
-}
-
-void tst_Combinations::serial_data()
-{
-    QTest::addColumn<int>("red");
-    QTest::addColumn<int>("green");
-    QTest::addColumn<int>("blue");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("111") << 1 << 1 << 1 << "111";
-    QTest::newRow("347") << 3 << 4 << 7 << "347";
-    QTest::newRow("777") << 7 << 7 << 7 << "777";
-}
-
-void tst_Combinations::serial()
-{
-    QFETCH(int, red);
-    QFETCH(int, green);
-    QFETCH(int, blue);
-    QFETCH(QString, expected);
-    QCOMPARE(combinations::serial(red, green, blue), expected);
 }
 
 void tst_Combinations::gridHasRoomFor_data()

@@ -2,16 +2,16 @@
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
-#include "engine/surfacefixtures.h"
 #include "platform/picturebox.h"
-#include "platform/queuedinput.h"
-#include "platform/scrollbartesting.h"
 #include "platform/vbscrollbar.h"
+#include "support/modaldialogs.h"
+#include "support/queuedinput.h"
+#include "support/scrollbartesting.h"
+#include "support/surfacefixtures.h"
 #include "ui/catalog/combinations.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/progress/progressbar.h"
-#include "ui/render/rendertestutils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,9 +27,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <functional>
-
 using namespace scrollbartesting;
+using testsupport::messageBoxDuring;
+using testsupport::MessageBoxSeen;
 
 // One user action on a range selector.
 struct SelectorStep
@@ -109,32 +109,6 @@ namespace {
 
 const QList<int> startValues { 1, 1, 1, 1, 1, 1 };
 const QList<int> fullRangeSelectors { 1, 1, 1, 7, 7, 7 };
-
-struct MessageBoxSeen
-{
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Runs action and records the message box it opens, closing the box with
-// its OK button as a user would.
-MessageBoxSeen messageBoxDuring(const std::function<void()>& action)
-{
-    MessageBoxSeen seen;
-    QTimer::singleShot(0, qApp, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        seen = { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    action();
-    QCoreApplication::processEvents();
-    return seen;
-}
 
 QList<frmProgress*> progressWindows()
 {
@@ -700,7 +674,7 @@ void tst_frmCatalog::generationMeetingTheLimitStopsThere()
         }
     });
     MessageBoxSeen seen;
-    rendertest::onNextModal<QMessageBox>([&seen](QMessageBox* box) {
+    testsupport::onNextModal<QMessageBox>([&seen](QMessageBox* box) {
         seen = { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
         box->button(QMessageBox::Ok)->click();
     });
@@ -806,11 +780,14 @@ void tst_frmCatalog::accessibleNames_data()
     QTest::addColumn<QString>("accessibleName");
     const QStringList selectors { "Red from", "Green from", "Blue from", "Red to", "Green to",
         "Blue to" };
+    // The styles the test sets; a label's name tells its style.
+    const QList<int> styles { 3, 1, 5, 3, 4, 7 };
     for (int k = 1; k <= 6; ++k) {
         const QString control = QStringLiteral("scl(%1)").arg(k);
         QTest::newRow(qPrintable(control)) << control << selectors[k - 1];
         const QString label = QStringLiteral("lbl(%1)").arg(k);
-        QTest::newRow(qPrintable(label)) << label << selectors[k - 1] + QStringLiteral(" style");
+        QTest::newRow(qPrintable(label))
+            << label << selectors[k - 1] + QStringLiteral(" style %1").arg(styles[k - 1]);
     }
     QTest::newRow("sclPage") << "sclPage"
                              << "Page";
@@ -841,9 +818,9 @@ void tst_frmCatalog::accessibleNames()
     generate({ 3, 1, 5, 3, 4, 7 });
     QWidget* widget = control(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->accessibleName(), accessibleName);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
-        QCOMPARE(bar->scrollBar()->accessibleName(), accessibleName);
+        widget = bar->scrollBar();
+    QCOMPARE(widget->accessibleName(), accessibleName);
 }
 
 QTEST_MAIN(tst_frmCatalog)

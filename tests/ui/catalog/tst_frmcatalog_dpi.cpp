@@ -2,8 +2,8 @@
 #include "support/x11screen.h"
 
 #include "platform/picturebox.h"
-#include "platform/scrollbartesting.h"
 #include "platform/vbscrollbar.h"
+#include "support/scrollbartesting.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/progress/progressbar.h"

@@ -1,4 +1,4 @@
-#include "rendertestutils.h"
+#include "support/modaldialogs.h"
 #include "sizedialogtesting.h"
 
 #include "app/dummymodule.h"
@@ -13,7 +13,7 @@
 
 #include <array>
 
-using namespace rendertest;
+using namespace testsupport;
 
 // The first render of a fresh program, the way a user starts it: the size
 // dialog's check mark closes the dialog, shows the render window and paints

@@ -1,15 +1,25 @@
-#include "rendertestutils.h"
+#include "support/bmpheader.h"
+#include "support/eventloop.h"
+#include "support/filecontents.h"
+#include "support/folderwitholderfile.h"
+#include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
+#include "support/resourcelimits.h"
+#include "support/savetable.h"
+#include "support/scopedenvironment.h"
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
-#include "platform/queuedinput.h"
 #include "platform/twips.h"
+#include "support/queuedinput.h"
 #include "ui/progress/frmprogress.h"
-#include "ui/render/bmpsave.h"
+#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -21,7 +31,7 @@
 #include <QScreen>
 #include <QTest>
 
-using namespace rendertest;
+using namespace testsupport;
 
 class tst_frmLargeRender : public QObject
 {
@@ -50,8 +60,14 @@ private slots:
     void saveAs();
     void failedSave_data();
     void failedSave();
+    void longSaveShowsProgress_data();
     void longSaveShowsProgress();
+    void failedLongSave_data();
     void failedLongSave();
+    void copyKeepsThePicture();
+    void newEntriesThroughAccessibility();
+    void desktopBackgroundWithoutSessionBus();
+    void desktopBackgroundWithoutPicturesFolder();
     void unpaintableSize_data();
     void unpaintableSize();
     void pictureWithoutMemory_data();
@@ -59,7 +75,6 @@ private slots:
 
 private:
     frmLargeRender* drawn();
-    void settle();
     void chooseFromMenu(frmLargeRender* render, QAction* action);
 
     QWidget* m_catalog = nullptr;
@@ -152,13 +167,6 @@ void tst_frmLargeRender::cleanup()
     m_catalog = nullptr;
     settle();
     QCOMPARE(frmLargeRender::loaded(), nullptr);
-}
-
-// Lets the windows paint and the closed ones go.
-void tst_frmLargeRender::settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 frmLargeRender* tst_frmLargeRender::drawn()
@@ -259,7 +267,10 @@ void tst_frmLargeRender::menuOpensOnRightRelease()
         for (const QAction* action : menu->actions())
             entries << action->text();
         QCOMPARE(entries,
-            (QStringList { QStringLiteral("&Save As..."), QStringLiteral("Back To Catalog") }));
+            (QStringList { QStringLiteral("&Save As..."), QStringLiteral("Back To Catalog"),
+                QString(), QStringLiteral("&Copy"),
+                QStringLiteral("Set as &Desktop Background") }));
+        QVERIFY(menu->actions().at(2)->isSeparator());
         menu->close();
     }
     QCOMPARE(frmLargeRender::loaded(), render);
@@ -506,22 +517,28 @@ void tst_frmLargeRender::saveAs_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("png");
     QTest::newRow("proposed name") << "217.bmp"
-                                   << "217.bmp";
+                                   << "217.bmp" << false;
     QTest::newRow("name without extension") << "sunset"
-                                            << "sunset.bmp";
-    QTest::newRow("other extension holds BMP data") << "sunset.png"
-                                                    << "sunset.png";
+                                            << "sunset.bmp" << false;
+    QTest::newRow("png name holds PNG data") << "sunset.png"
+                                             << "sunset.png" << true;
+    QTest::newRow("png name in upper case") << "SUNSET.PNG"
+                                            << "SUNSET.PNG" << true;
+    QTest::newRow("other extension holds BMP data") << "sunset.jpg"
+                                                    << "sunset.jpg" << false;
     QTest::newRow("replaces an existing file") << "existing.bmp"
-                                               << "existing.bmp";
+                                               << "existing.bmp" << false;
     QTest::newRow("cancelled") << ""
-                               << "";
+                               << "" << false;
 }
 
 void tst_frmLargeRender::saveAs()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
+    QFETCH(bool, png);
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
 
@@ -540,7 +557,9 @@ void tst_frmLargeRender::saveAs()
 
     QCOMPARE(offered.fileName, QStringLiteral("217.bmp"));
     QCOMPARE(offered.dialogTitle, QStringLiteral("Save rendered picture as..."));
-    QCOMPARE(offered.filter, QStringLiteral("Bitmap files (*.bmp)"));
+    QCOMPARE(offered.filters,
+        (QStringList { QStringLiteral("Bitmap files (*.bmp)"),
+            QStringLiteral("PNG image (*.png)") }));
     QCOMPARE(offered.defaultExt, QStringLiteral("bmp"));
     QCOMPARE(offered.initDir, defaultPictureFolder());
     // A small save shows no progress, and neither a save nor a cancel
@@ -550,8 +569,14 @@ void tst_frmLargeRender::saveAs()
 
     if (!written.isEmpty()) {
         const QByteArray data = fileContents(folder.filePath(written));
-        QCOMPARE(bmpBitCount(data), 24);
-        QCOMPARE(QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32), picture);
+        if (png) {
+            QCOMPARE(pngBitDepth(data), 8);
+            QCOMPARE(pngColourType(data), pngRgb);
+        } else {
+            QCOMPARE(bmpBitCount(data), 24);
+        }
+        QCOMPARE(QImage::fromData(data, png ? "PNG" : "BMP").convertToFormat(QImage::Format_RGB32),
+            picture);
         QCOMPARE(frmLargeRender::loaded(), nullptr);
         QTRY_VERIFY(m_catalog->isActiveWindow());
         return;
@@ -603,22 +628,30 @@ namespace {
 int longSaveHeight(int width)
 {
     int height = 1;
-    while (bmpsave::bmpFileSize(QSize(width, height)) <= bmpsave::longSaveBytes)
+    while (imagefile::bmpFileSize(QSize(width, height)) <= imagefile::longSaveBytes)
         height *= 2;
     return height;
 }
 
 } // namespace
 
+void tst_frmLargeRender::longSaveShowsProgress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("BMP") << "217.bmp";
+    QTest::newRow("PNG") << "217.png";
+}
+
 void tst_frmLargeRender::longSaveShowsProgress()
 {
+    QFETCH(QString, name);
     DummyModule::RenderWidth = 4096;
     DummyModule::RenderHeight = longSaveHeight(4096);
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
     const QImage picture = render->Picture1->image();
-    const QString path = folder.filePath(QStringLiteral("217.bmp"));
+    const QString path = folder.filePath(name);
     render->setSaveAsChooser(
         [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
     SaveWatcher watcher;
@@ -635,11 +668,22 @@ void tst_frmLargeRender::longSaveShowsProgress()
 
 // A long save that fails closes its progress window before it says why, and
 // leaves the folder as it was.
+void tst_frmLargeRender::failedLongSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("BMP") << "217.bmp" << (qint64 { 4 } << 20);
+    // The gradient's PNG is far smaller than its BMP.
+    QTest::newRow("PNG") << "217.png" << qint64 { 4096 };
+}
+
 void tst_frmLargeRender::failedLongSave()
 {
+    QFETCH(QString, name);
+    QFETCH(qint64, limit);
     DummyModule::RenderWidth = 4096;
     DummyModule::RenderHeight = longSaveHeight(4096);
-    FolderWithOlderFile folder(QStringLiteral("217.bmp"));
+    FolderWithOlderFile folder(name);
     QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
     render->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
@@ -647,8 +691,8 @@ void tst_frmLargeRender::failedLongSave()
     });
     SaveWatcher watcher;
     {
-        FileSizeLimit limit(qint64 { 4 } << 20);
-        QVERIFY(limit.active());
+        FileSizeLimit fileLimit(static_cast<rlim_t>(limit));
+        QVERIFY(fileLimit.active());
         chooseFromMenu(render, render->mnuSaveAs);
     }
     settle();
@@ -726,6 +770,108 @@ void tst_frmLargeRender::pictureWithoutMemory()
     settle();
     QVERIFY2(message.contains(QLatin1String("not enough memory")), qPrintable(message));
     QCOMPARE(frmLargeRender::loaded(), nullptr);
+}
+
+// Ctrl+C hands the clipboard the picture; the next render paints a picture
+// of its own and leaves the copied one as it was.
+void tst_frmLargeRender::copyKeepsThePicture()
+{
+    QGuiApplication::clipboard()->clear();
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image().copy();
+    // The shortcut belongs to the window that has the keyboard.
+    render->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(render));
+    QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->isVisible());
+
+    DummyModule::SelectedSerial = QStringLiteral("347");
+    QVERIFY(drawn()->Picture1->image() != picture);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+// An assistive technology finds the new entries by their names and runs
+// them through their press action, as it runs the others.
+void tst_frmLargeRender::newEntriesThroughAccessibility()
+{
+    QGuiApplication::clipboard()->clear();
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image();
+    const auto press = [&](const QString& name) {
+        QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(entries != nullptr);
+        QAccessibleInterface* entry = nullptr;
+        for (int i = 0; i < entries->childCount(); ++i)
+            if (entries->child(i)->text(QAccessible::Name) == name)
+                entry = entries->child(i);
+        QVERIFY2(entry != nullptr, qPrintable(name));
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
+        QVERIFY(entry->actionInterface() != nullptr);
+        QVERIFY(entry->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    };
+    press(QStringLiteral("Copy"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+        picture);
+
+    SaveWatcher watcher;
+    press(QStringLiteral("Set as Desktop Background"));
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().title, QStringLiteral("Set as Desktop Background"));
+    QCOMPARE(frmLargeRender::loaded(), render);
+}
+
+// This test runs with a session bus address that leads nowhere: the user
+// is told, and learns where the picture is kept.
+void tst_frmLargeRender::desktopBackgroundWithoutSessionBus()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    frmLargeRender* render = drawn();
+    const QImage picture = render->Picture1->image();
+    SaveWatcher watcher;
+    chooseFromMenu(render, render->mnuDesktopBackground);
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+
+    const QString kept = home.filePath(QStringLiteral("Pictures/217-640x480.png"));
+    const SaveWatcher::Box& box = watcher.boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Set as Desktop Background"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.contains(QLatin1String("no desktop portal")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(kept), qPrintable(box.text));
+    QCOMPARE(QImage(kept).convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+}
+
+void tst_frmLargeRender::desktopBackgroundWithoutPicturesFolder()
+{
+    // A home that is a device: no folder can be made in it.
+    const ScopedEnvironment homeHere("HOME", "/dev/null");
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME", "/dev/null/.config");
+    frmLargeRender* render = drawn();
+    SaveWatcher watcher;
+    chooseFromMenu(render, render->mnuDesktopBackground);
+    settle();
+
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().text,
+        QStringLiteral("Cannot make the folder /dev/null/Pictures for the picture."));
+    QCOMPARE(frmLargeRender::loaded(), render);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
 }
 
 QTEST_MAIN(tst_frmLargeRender)

@@ -2,7 +2,8 @@
 // that they reach whatever control lies under the pointer.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "rendertestutils.h"
+#include "support/modaldialogs.h"
+#include "support/resourcelimits.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
@@ -20,7 +21,7 @@
 #include <QScreen>
 #include <QTest>
 
-using namespace rendertest;
+using namespace testsupport;
 
 class tst_frmSelectSize : public QObject
 {

@@ -2,9 +2,6 @@
 
 #include <QTest>
 
-using Styles = std::array<std::int16_t, 3>;
-Q_DECLARE_METATYPE(Styles)
-
 class tst_RenderLayout : public QObject
 {
     Q_OBJECT
@@ -12,8 +9,6 @@ class tst_RenderLayout : public QObject
 private slots:
     void windowGeometry_data();
     void windowGeometry();
-    void serialStyles_data();
-    void serialStyles();
     void keyboardMenuPosition_data();
     void keyboardMenuPosition();
 };
@@ -48,26 +43,6 @@ void tst_RenderLayout::windowGeometry()
     QFETCH(QRect, expected);
     QCOMPARE(renderlayout::windowGeometry(render, screen, TwipScale(twipsPerPixel, twipsPerPixel)),
         expected);
-}
-
-void tst_RenderLayout::serialStyles_data()
-{
-    QTest::addColumn<QString>("serial");
-    QTest::addColumn<Styles>("expected");
-    QTest::newRow("217") << "217" << Styles { 2, 1, 7 };
-    QTest::newRow("347") << "347" << Styles { 3, 4, 7 };
-    QTest::newRow("777") << "777" << Styles { 7, 7, 7 };
-    QTest::newRow("empty") << "" << Styles { 0, 0, 0 };
-    QTest::newRow("two digits") << "23" << Styles { 2, 3, 0 };
-    QTest::newRow("a letter is 0") << "2x7" << Styles { 2, 0, 7 };
-    QTest::newRow("fourth character ignored") << "2179" << Styles { 2, 1, 7 };
-}
-
-void tst_RenderLayout::serialStyles()
-{
-    QFETCH(QString, serial);
-    QFETCH(Styles, expected);
-    QCOMPARE(renderlayout::serialStyles(serial), expected);
 }
 
 void tst_RenderLayout::keyboardMenuPosition_data()

@@ -1,5 +1,6 @@
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
+#include "support/eventloop.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/frmlargerender.h"
 
@@ -27,6 +28,8 @@ private:
 };
 
 namespace {
+
+using testsupport::settle;
 
 // The pixels of the screen in the rectangle, as the X server holds them.
 QImage onScreen(const QRect& rect)
@@ -63,12 +66,6 @@ protected:
         return false;
     }
 };
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 

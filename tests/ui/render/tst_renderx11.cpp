@@ -1,4 +1,5 @@
-#include "rendertestutils.h"
+#include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
 
 #include "app/dummymodule.h"
 #include "platform/closerequest.h"
@@ -18,7 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace rendertest;
+using namespace testsupport;
 
 namespace {
 

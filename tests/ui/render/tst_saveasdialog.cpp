@@ -1,13 +1,14 @@
-#include "rendertestutils.h"
+#include "support/modaldialogs.h"
 #include "ui/render/saveasdialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace rendertest;
+using namespace testsupport;
 
 class tst_SaveAsDialog : public QObject
 {
@@ -22,6 +23,10 @@ private slots:
     void pictureFolder();
     void dialogIsPreset();
     void dialogAddsTheDefaultSuffix();
+    void filterSuffixes_data();
+    void filterSuffixes();
+    void dialogNameFollowsThePickedFilter_data();
+    void dialogNameFollowsThePickedFilter();
     void cancelledDialogChoosesNothing();
 
 private:
@@ -100,6 +105,7 @@ void tst_SaveAsDialog::dialogIsPreset()
 
     QString title;
     QStringList filters;
+    QString selectedFilter;
     QString suffix;
     QString directory;
     QStringList selected;
@@ -107,6 +113,7 @@ void tst_SaveAsDialog::dialogIsPreset()
     onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
         suffix = dialog->defaultSuffix();
         directory = dialog->directory().path();
         selected = dialog->selectedFiles();
@@ -115,7 +122,10 @@ void tst_SaveAsDialog::dialogIsPreset()
     });
     QCOMPARE(showSaveAsDialog(nullptr, settings), std::nullopt);
     QCOMPARE(title, QStringLiteral("Save rendered picture as..."));
-    QCOMPARE(filters, QStringList { QStringLiteral("Bitmap files (*.bmp)") });
+    QCOMPARE(filters,
+        (QStringList { QStringLiteral("Bitmap files (*.bmp)"),
+            QStringLiteral("PNG image (*.png)") }));
+    QCOMPARE(selectedFilter, QStringLiteral("Bitmap files (*.bmp)"));
     QCOMPARE(suffix, QStringLiteral("bmp"));
     QCOMPARE(QDir(directory).canonicalPath(), QDir(folder.path()).canonicalPath());
     QCOMPARE(selected.size(), 1);
@@ -150,6 +160,77 @@ void tst_SaveAsDialog::cancelledDialogChoosesNothing()
     settings.initDir = QDir::tempPath();
     onNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QCOMPARE(showSaveAsDialog(nullptr, settings), std::nullopt);
+}
+
+void tst_SaveAsDialog::filterSuffixes_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("bitmap") << "Bitmap files (*.bmp)"
+                            << "bmp";
+    QTest::newRow("png") << "PNG image (*.png)"
+                         << "png";
+    QTest::newRow("two patterns, the first") << "Images (*.png *.bmp)"
+                                             << "png";
+    QTest::newRow("every file") << "All files (*)"
+                                << "";
+    QTest::newRow("no pattern") << "Pictures"
+                                << "";
+}
+
+void tst_SaveAsDialog::filterSuffixes()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QCOMPARE(filterSuffix(filter), suffix);
+}
+
+void tst_SaveAsDialog::dialogNameFollowsThePickedFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("proposed name") << ""
+                                   << "217.png";
+    QTest::newRow("typed with the other extension") << "sunset.bmp"
+                                                    << "sunset.png";
+    QTest::newRow("typed without extension") << "sunset"
+                                             << "sunset.png";
+    QTest::newRow("typed with another extension") << "sunset.jpg"
+                                                  << "sunset.png";
+}
+
+// Picking "PNG image" in the dialog's list of types, with the keyboard as a
+// user would, makes the name and the default extension PNG ones.
+void tst_SaveAsDialog::dialogNameFollowsThePickedFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SaveAsDialog settings;
+    settings.fileName = QStringLiteral("217.bmp");
+    settings.initDir = folder.path();
+    QString filterAfterPick;
+    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (name == nullptr || types == nullptr) {
+            dialog->reject();
+            return;
+        }
+        if (!typed.isEmpty()) {
+            name->clear();
+            QTest::keyClicks(name, typed);
+        }
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        filterAfterPick = dialog->selectedNameFilter();
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const auto result = showSaveAsDialog(nullptr, settings);
+    QCOMPARE(filterAfterPick, QStringLiteral("PNG image (*.png)"));
+    QVERIFY(result.has_value());
+    QCOMPARE(QFileInfo(*result).fileName(), chosen);
 }
 
 QTEST_MAIN(tst_SaveAsDialog)

@@ -1,4 +1,5 @@
-#include "rendertestutils.h"
+#include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
 #include "sizedialogtesting.h"
 
 #include "app/dummymodule.h"
@@ -11,7 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
-using namespace rendertest;
+using namespace testsupport;
 
 // The program's windows on an X screen split into two monitors of different
 // sizes, without a window manager: the size dialog offers the size of the

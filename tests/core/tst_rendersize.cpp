@@ -1,6 +1,6 @@
-#include "rendertestutils.h"
+#include "support/resourcelimits.h"
 
-#include "ui/render/rendersize.h"
+#include "core/rendersize.h"
 
 #include <QTest>
 
@@ -141,11 +141,11 @@ void tst_RenderSize::memoryProblem()
     QFETCH(int, headroomMiB);
     QFETCH(int, images);
     QFETCH(bool, refused);
-    std::optional<rendertest::AddressSpaceLimit> limit;
+    std::optional<testsupport::AddressSpaceLimit> limit;
     if (headroomMiB > 0) {
-        if (!rendertest::AddressSpaceLimit::usable())
+        if (!testsupport::AddressSpaceLimit::usable())
             QSKIP("AddressSanitizer reserves more address space than the limit leaves");
-        limit.emplace(rlim_t(headroomMiB) * rendertest::mebibytes);
+        limit.emplace(rlim_t(headroomMiB) * testsupport::mebibytes);
         QVERIFY(limit->active());
     }
     for (int ask = 0; ask < 2; ++ask) {

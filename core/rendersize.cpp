@@ -1,4 +1,4 @@
-#include "ui/render/rendersize.h"
+#include "core/rendersize.h"
 
 #include "core/numerictext.h"
 #include "core/rounding.h"

@@ -1,0 +1,57 @@
+#include "imagefile/imagefile.h"
+
+#include "imagefile/formatwriters.h"
+
+#include <QIODevice>
+
+namespace imagefile {
+
+bool isPngName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+Format formatForName(const QString& path)
+{
+    return isPngName(path) ? Format::Png : Format::Bmp;
+}
+
+QString extension(Format format)
+{
+    return format == Format::Png ? QStringLiteral(".png") : QStringLiteral(".bmp");
+}
+
+qint64 bmpFileSize(std::int32_t width, std::int32_t height)
+{
+    constexpr qint64 headerBytes = 14 + 40;
+    const qint64 rowBytes = (qint64 { width } * 3 + 3) / 4 * 4;
+    return headerBytes + rowBytes * height;
+}
+
+std::optional<QString> writePicture(const Picture& picture, Format format, QIODevice& device,
+    const Progress& progress)
+{
+    if (picture.width <= 0 || picture.height <= 0 || !picture.rows)
+        return QStringLiteral("There is no picture to write.");
+    if (!device.isWritable())
+        return QStringLiteral("The device is not open for writing.");
+    return format == Format::Png ? formats::writePng(picture, device, progress)
+                                 : formats::writeBmp(picture, device, progress);
+}
+
+std::optional<QString> savePicture(const Picture& picture, Format format, const QString& path,
+    const Progress& progress, savetarget::ReaderWait readerWait)
+{
+    if (picture.width <= 0 || picture.height <= 0 || !picture.rows)
+        return failure(path, QStringLiteral("There is no picture to write."));
+    // An in-place save reserves room first; a PNG's size is known only once
+    // it is written, so the most it can take is reserved.
+    const qint64 size = format == Format::Png ? formats::pngSizeBound(picture)
+                                              : bmpFileSize(picture.width, picture.height);
+    return saveFile(
+        path, size,
+        [&](QIODevice& device) { return writePicture(picture, format, device, progress); },
+        readerWait);
+}
+
+} // namespace imagefile

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+// What assistive technology sees of the program's own widgets, beyond what
+// the toolkit gives its standard controls.
+namespace accessibility {
+
+// Installs the program's accessible interfaces. Every window calls it before
+// it makes its controls; later calls do nothing.
+void install();
+
+// The role a plain widget shows instead of the toolkit's "client" role.
+void setRole(QWidget* widget, QAccessible::Role role);
+
+// Offers an action, such as QAccessibleActionInterface::showMenuAction(), on
+// a plain widget. The action runs from the event loop, after the
+// assistive technology's call has returned: an action that opens a dialog
+// would otherwise hold that call until the dialog closes.
+void addAction(QWidget* widget, const QString& name, std::function<void()> run);
+
+// A value in words and figures that a plain widget reports, such as a
+// progress bar's percentage, between its minimum and maximum.
+struct ValueRange
+{
+    double minimum = 0;
+    double maximum = 100;
+};
+void setValue(QWidget* widget, std::function<double()> current, ValueRange range);
+// Tells assistive technology that the widget's value has changed.
+void valueChanged(QWidget* widget);
+
+// Runs work from the event loop, unless a modal dialog has opened by then:
+// while one is open the windows behind it take no input.
+void runQueued(QObject* context, std::function<void()> work);
+
+// The text of a caption without its mnemonic marks ("&Save As..." is read
+// "Save As...").
+QString withoutMnemonic(const QString& caption);
+
+// The generic interface of the program's plain widgets: the toolkit's own,
+// with the role, actions and value given above.
+class WidgetAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit WidgetAccessible(QWidget* widget);
+
+    QAccessible::Role role() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant& value) override;
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override;
+};
+
+} // namespace accessibility

@@ -1,0 +1,213 @@
+#include "platform/wallpaperportal.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString wallpaperInterface = QStringLiteral("org.freedesktop.portal.Wallpaper");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// A token that no other request of this connection has used.
+QString nextHandleToken()
+{
+    static int requests = 0;
+    return QStringLiteral("pellumara%1").arg(++requests);
+}
+
+// The request object the portal makes for a token: its path is known before
+// the call, so that an answer that comes at once is not missed.
+QString requestPathFor(const QDBusConnection& bus, const QString& token)
+{
+    QString sender = bus.baseService();
+    if (sender.startsWith(QLatin1Char(':')))
+        sender.remove(0, 1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+}
+
+// Errors that mean there is no portal, or none with the Wallpaper
+// interface: the frontend offers it only where a backend implements it.
+bool meansUnavailable(QDBusError::ErrorType error)
+{
+    switch (error) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+    case QDBusError::UnknownObject:
+    case QDBusError::Disconnected:
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WallpaperPortal::WallpaperPortal(QObject* parent)
+    : QObject(parent)
+    , m_answerTimer(new QTimer(this))
+{
+    m_answerTimer->setSingleShot(true);
+    m_answerTimer->setInterval(defaultAnswerTimeout);
+    connect(m_answerTimer, &QTimer::timeout, this, [this] {
+        closeRequest();
+        finish(Outcome::NoAnswer, {});
+    });
+}
+
+WallpaperPortal::~WallpaperPortal()
+{
+    if (m_open)
+        closeRequest();
+}
+
+void WallpaperPortal::setAnswerTimeout(std::chrono::milliseconds timeout)
+{
+    m_answerTimer->setInterval(timeout);
+}
+
+std::chrono::milliseconds WallpaperPortal::answerTimeout() const
+{
+    return m_answerTimer->intervalAsDuration();
+}
+
+QString WallpaperPortal::parentWindowId(const QWindow* window)
+{
+    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
+}
+
+bool WallpaperPortal::request(const QString& path, const QWindow* window)
+{
+    if (m_open)
+        return false;
+    m_open = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        finishLater(Outcome::Unavailable, bus.lastError().message());
+        return true;
+    }
+    // The portal reads the picture through the descriptor, so that it need
+    // not be able to open our path.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        finishLater(Outcome::Refused, file.errorString());
+        return true;
+    }
+
+    const QString token = nextHandleToken();
+    listenFor(requestPathFor(bus, token));
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
+        wallpaperInterface, QStringLiteral("SetWallpaperFile"));
+    const QVariantMap options {
+        { QStringLiteral("handle_token"), token },
+        { QStringLiteral("show-preview"), true },
+        { QStringLiteral("set-on"), QStringLiteral("background") },
+    };
+    call << parentWindowId(window) << QVariant::fromValue(QDBusUnixFileDescriptor(file.handle()))
+         << options;
+    const int timeout = static_cast<int>(m_answerTimer->intervalAsDuration().count());
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeout), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, expected = m_requestPath](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> reply = *call;
+            // A request that ended already, by its timeout, is answered.
+            if (!m_open || m_requestPath != expected)
+                return;
+            if (reply.isError()) {
+                const QDBusError error = reply.error();
+                finish(meansUnavailable(error.type()) ? Outcome::Unavailable : Outcome::Refused,
+                    error.message());
+                return;
+            }
+            // Older portals choose the request's path themselves.
+            if (const QString handle = reply.value().path(); handle != m_requestPath) {
+                stopListening();
+                listenFor(handle);
+            }
+        });
+    m_answerTimer->start();
+    return true;
+}
+
+void WallpaperPortal::onResponse(uint response, const QVariantMap&)
+{
+    if (!m_open)
+        return;
+    switch (response) {
+    case 0:
+        finish(Outcome::Set, {});
+        break;
+    case 1:
+        finish(Outcome::Cancelled, {});
+        break;
+    default:
+        finish(Outcome::Refused, {});
+        break;
+    }
+}
+
+// An outcome known before any call goes out is told from the event loop, as
+// every other is.
+void WallpaperPortal::finishLater(Outcome outcome, const QString& detail)
+{
+    m_laterOutcome = outcome;
+    m_laterDetail = detail;
+    QMetaObject::invokeMethod(this, "finishNow", Qt::QueuedConnection);
+}
+
+void WallpaperPortal::finishNow()
+{
+    finish(m_laterOutcome, m_laterDetail);
+}
+
+void WallpaperPortal::finish(Outcome outcome, const QString& detail)
+{
+    m_answerTimer->stop();
+    stopListening();
+    m_open = false;
+    emit finished(outcome, detail);
+}
+
+void WallpaperPortal::listenFor(const QString& requestPath)
+{
+    m_requestPath = requestPath;
+    QDBusConnection::sessionBus().connect(portalService, requestPath, requestInterface,
+        QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+}
+
+void WallpaperPortal::stopListening()
+{
+    if (m_requestPath.isEmpty())
+        return;
+    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, requestInterface,
+        QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    m_requestPath.clear();
+}
+
+// Closing the request takes the portal's dialog away, if it still shows one.
+void WallpaperPortal::closeRequest()
+{
+    if (m_requestPath.isEmpty())
+        return;
+    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(portalService, m_requestPath,
+        requestInterface, QStringLiteral("Close")));
+}

@@ -1,0 +1,401 @@
+#include "renderertestutils.h"
+#include "support/filecontents.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using testsupport::fileContents;
+using testsupport::writeFile;
+
+// What pellumara-render does with each kind of thing its FILE can name:
+// regular files are replaced atomically, streams written where they are,
+// and what a picture must not go to is refused. Each row tells the exit
+// status, the line on standard error, and what is left at the target and
+// beside it.
+class tst_SaveTargets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void target_data();
+    void target();
+};
+
+namespace {
+
+// The target that a row prepares in its folder.
+enum class Prepared {
+    Nothing,
+    OlderFile,
+    FifoWithReader,
+    NullDevice,
+    FullDevice,
+    BlockDevice,
+    Socket,
+    Symlink,
+    DanglingSymlink,
+    SymlinkLoop,
+};
+
+// Where the program's standard output goes.
+enum class Output { Pipe, AppendedFile, TruncatedFileAfterText };
+
+// What the target is after the run.
+enum class Left {
+    // A regular file that holds the 10 x 10 picture and nothing else.
+    Picture,
+    // What the target was before, unchanged.
+    AsBefore,
+    // Nothing at all.
+    Nothing,
+};
+
+constexpr uid_t nobody = 65534;
+const QByteArray earlierLines = QByteArrayLiteral("earlier line\n");
+// A BMP of 10 x 10 pixels: a 54-byte header and ten rows of 32 bytes.
+constexpr qsizetype pictureBytes = 374;
+
+bool isPicture(const QByteArray& data)
+{
+    return data.size() == pictureBytes && data.startsWith("BM")
+        && !QImage::fromData(data, "BMP").isNull();
+}
+
+struct Node
+{
+    bool made = false;
+    QString problem;
+};
+
+Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor)
+{
+    if (mknod(QFile::encodeName(path).constData(), kind | 0666, makedev(major, minor)) != 0)
+        return { false,
+            QStringLiteral("cannot make a device node: %1").arg(qt_error_string(errno)) };
+    // mknod takes the umask off the mode.
+    chmod(QFile::encodeName(path).constData(), 0666);
+    if (kind == S_IFCHR) {
+        // A file system mounted without devices opens none of its nodes.
+        const int opened = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (opened < 0)
+            return { false,
+                QStringLiteral("cannot open a device node here: %1").arg(qt_error_string(errno)) };
+        close(opened);
+    }
+    return { true, {} };
+}
+
+Node makeSocket(const QString& path)
+{
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (server < 0 || name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return { false, QStringLiteral("cannot make a socket") };
+    std::copy(name.begin(), name.end(), address.sun_path);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket interface's own type
+    const bool bound
+        = bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(server);
+    return { bound, bound ? QString() : qt_error_string(errno) };
+}
+
+// The file type letter of ls: '-', 'd', 'l', 'p', 'c', 'b', 's', or '?' for
+// nothing there.
+char typeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return '?';
+    switch (status.st_mode & S_IFMT) {
+    case S_IFREG:
+        return '-';
+    case S_IFDIR:
+        return 'd';
+    case S_IFLNK:
+        return 'l';
+    case S_IFIFO:
+        return 'p';
+    case S_IFCHR:
+        return 'c';
+    case S_IFBLK:
+        return 'b';
+    case S_IFSOCK:
+        return 's';
+    default:
+        return '?';
+    }
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Prepared)
+Q_DECLARE_METATYPE(Output)
+Q_DECLARE_METATYPE(Left)
+
+void tst_SaveTargets::target_data()
+{
+    // FILE as given, with @ for the folder; written through printf(1), so
+    // that \ooo gives any byte.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Prepared>("prepared");
+    // The name that the row prepares in the folder.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Output>("output");
+    // Run as a user who may not write the folder, as nobody is.
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<int>("exitCode");
+    // The line on standard error after "pellumara-render: ", with @ for the
+    // folder; empty for none.
+    QTest::addColumn<QString>("message");
+    // The path, in the folder, whose contents are checked after the run.
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<Left>("left");
+    // The folder's entries after the run.
+    QTest::addColumn<QStringList>("after");
+    // What the program's standard output received.
+    QTest::addColumn<QString>("outputGot");
+
+    const QString help = QStringLiteral(" (see pellumara-render --help)");
+    QTest::newRow("new regular file")
+        << "@/217.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
+        << "217.bmp" << Left::Picture << QStringList { "217.bmp" } << "nothing";
+    QTest::newRow("existing file replaced")
+        << "@/old.bmp" << Prepared::OlderFile << "old.bmp" << Output::Pipe << false << 0 << ""
+        << "old.bmp" << Left::Picture << QStringList { "old.bmp" } << "nothing";
+    QTest::newRow("FIFO with a reader")
+        << "@/fifo" << Prepared::FifoWithReader << "fifo" << Output::Pipe << false << 0 << ""
+        << "fifo" << Left::AsBefore << QStringList { "fifo" } << "nothing";
+    QTest::newRow("private null device")
+        << "@/null" << Prepared::NullDevice << "null" << Output::Pipe << true << 0 << ""
+        << "null" << Left::AsBefore << QStringList { "null" } << "nothing";
+    QTest::newRow("private full device")
+        << "@/full" << Prepared::FullDevice << "full" << Output::Pipe << true << 1
+        << "Cannot save @/full: " + qt_error_string(ENOSPC) << "full" << Left::AsBefore
+        << QStringList { "full" } << "nothing";
+    QTest::newRow("block device")
+        << "@/disk" << Prepared::BlockDevice << "disk" << Output::Pipe << false << 1
+        << "Cannot save @/disk: it is a block device (a disk or a part of one), which a picture "
+           "would overwrite."
+        << "disk" << Left::AsBefore << QStringList { "disk" } << "nothing";
+    QTest::newRow("socket") << "@/socket" << Prepared::Socket << "socket" << Output::Pipe << false
+                            << 1
+                            << "Cannot save @/socket: it is a socket, which cannot be opened as a "
+                               "file."
+                            << "socket" << Left::AsBefore << QStringList { "socket" } << "nothing";
+    QTest::newRow("standard output appending to a file")
+        << "/dev/stdout" << Prepared::Nothing << "" << Output::AppendedFile << false << 0 << ""
+        << "" << Left::Nothing << QStringList {} << "earlier lines, then the picture";
+    QTest::newRow("standard output after text in a file")
+        << "/dev/stdout" << Prepared::Nothing << "" << Output::TruncatedFileAfterText << false << 0
+        << ""
+        << "" << Left::Nothing << QStringList {} << "earlier lines, then the picture";
+    QTest::newRow("standard output to a pipe")
+        << "/dev/stdout" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
+        << "" << Left::Nothing << QStringList {} << "the picture";
+    QTest::newRow("descriptor 1 to a pipe")
+        << "/dev/fd/1" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
+        << "" << Left::Nothing << QStringList {} << "the picture";
+    QTest::newRow("standard input, open for reading only")
+        << "/dev/stdin" << Prepared::Nothing << "" << Output::Pipe << false << 1
+        << "Cannot save /dev/stdin: it is open only for reading."
+        << "" << Left::Nothing << QStringList {} << "nothing";
+    QTest::newRow("symlink to a file")
+        << "@/link" << Prepared::Symlink << "link" << Output::Pipe << false << 0 << ""
+        << "old.bmp" << Left::Picture << QStringList { "link", "old.bmp" } << "nothing";
+    QTest::newRow("dangling symlink")
+        << "@/link" << Prepared::DanglingSymlink << "link" << Output::Pipe << false << 0 << ""
+        << "new.bmp" << Left::Picture << QStringList { "link", "new.bmp" } << "nothing";
+    QTest::newRow("symlink loop") << "@/loop" << Prepared::SymlinkLoop << "loop" << Output::Pipe
+                                  << false << 1 << "Cannot save @/loop: " + qt_error_string(ELOOP)
+                                  << "loop" << Left::AsBefore << QStringList { "loop", "loop2" }
+                                  << "nothing";
+    QTest::newRow("name that is not UTF-8")
+        << "@/\\377\\376.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 2
+        << "\"@/\\xff\\xfe.bmp\": not valid UTF-8, the encoding in which names and arguments are "
+           "read."
+            + help
+        << "" << Left::Nothing << QStringList {} << "nothing";
+    QTest::newRow("name with escape sequences")
+        << "@/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe << false
+        << 0 << ""
+        << "\x1b]0;owned\a\x1b[2J.bmp" << Left::Picture
+        << QStringList { "\x1b]0;owned\a\x1b[2J.bmp" } << "nothing";
+    QTest::newRow("name with escape sequences in a missing folder")
+        << "@/missing/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe
+        << false << 1
+        << "Cannot save @/missing/\\x1b]0;owned\\x07\\x1b[2J.bmp: " + qt_error_string(ENOENT) << ""
+        << Left::Nothing << QStringList {} << "nothing";
+}
+
+void tst_SaveTargets::target()
+{
+    QFETCH(QString, file);
+    QFETCH(Prepared, prepared);
+    QFETCH(QString, name);
+    QFETCH(Output, output);
+    QFETCH(bool, unprivileged);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QString, checked);
+    QFETCH(Left, left);
+    QFETCH(QStringList, after);
+    QFETCH(QString, outputGot);
+
+    if (unprivileged && geteuid() == 0
+        && !renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    // The folder itself, which the unprivileged user may read but not write;
+    // the program's output file lies beside it.
+    const QString folder = scratch.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(scratch.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(folder,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther));
+    const QString target = folder + QLatin1Char('/') + name;
+    const QByteArray older = QByteArrayLiteral("an older picture");
+    int fifoReader = -1;
+    Node node { true, {} };
+    switch (prepared) {
+    case Prepared::Nothing:
+        break;
+    case Prepared::OlderFile:
+        QVERIFY(writeFile(target, older));
+        break;
+    case Prepared::FifoWithReader:
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+        // A reader that is there before the program starts; the picture
+        // fits the pipe's buffer, so it is read once the program has ended.
+        fifoReader = open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fifoReader >= 0);
+        break;
+    case Prepared::NullDevice:
+        node = makeDevice(target, S_IFCHR, 1, 3);
+        break;
+    case Prepared::FullDevice:
+        node = makeDevice(target, S_IFCHR, 1, 7);
+        break;
+    case Prepared::BlockDevice:
+        // The program refuses it before it opens it; no test opens it either.
+        node = makeDevice(target, S_IFBLK, 7, 250);
+        break;
+    case Prepared::Socket:
+        node = makeSocket(target);
+        break;
+    case Prepared::Symlink:
+        QVERIFY(writeFile(folder + QStringLiteral("/old.bmp"), older));
+        QVERIFY(QFile::link(QStringLiteral("old.bmp"), target));
+        break;
+    case Prepared::DanglingSymlink:
+        QVERIFY(QFile::link(QStringLiteral("new.bmp"), target));
+        break;
+    case Prepared::SymlinkLoop:
+        QVERIFY(QFile::link(QStringLiteral("loop2"), target));
+        QVERIFY(QFile::link(QStringLiteral("loop"), folder + QStringLiteral("/loop2")));
+        break;
+    }
+    if (!node.made)
+        QSKIP(qPrintable(node.problem));
+    const char typeBefore = typeOf(target);
+
+    QProcess process;
+    const QString outputFile = scratch.filePath(QStringLiteral("output"));
+    if (output != Output::Pipe) {
+        QVERIFY(writeFile(outputFile, earlierLines));
+        process.setStandardOutputFile(outputFile,
+            output == Output::AppendedFile ? QIODevice::Append : QIODevice::Truncate);
+    }
+    QString shown = file;
+    shown.replace(QLatin1Char('@'), folder);
+    // printf(1) gives the bytes, so that a name need not be UTF-8.
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({ QStringLiteral("-c"),
+        output == Output::TruncatedFileAfterText
+            ? QStringLiteral("printf 'earlier line\\n'; exec \"$0\" 217 10x10 \"$(printf \"$1\")\"")
+            : QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\""),
+        QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
+    if (unprivileged && geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(125);
+        });
+    }
+    process.start();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QByteArray standardOutput = process.readAllStandardOutput();
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString expected = message.isEmpty() ? QString()
+                                               : QStringLiteral("pellumara-render: ")
+            + message.replace(QLatin1Char('@'), folder) + QLatin1Char('\n');
+    QCOMPARE(errors, expected);
+
+    // What the program's standard output and the FIFO's reader received.
+    QByteArray received = output == Output::Pipe ? standardOutput : fileContents(outputFile);
+    if (outputGot == QLatin1String("nothing")) {
+        QCOMPARE(received, output == Output::Pipe ? QByteArray() : earlierLines);
+    } else {
+        if (outputGot.startsWith(QLatin1String("earlier lines"))) {
+            QVERIFY(received.startsWith(earlierLines));
+            received.remove(0, earlierLines.size());
+        }
+        QVERIFY2(isPicture(received), received.left(64).toHex().constData());
+    }
+    if (fifoReader >= 0) {
+        QByteArray read(4096, '\0');
+        const ssize_t got = ::read(fifoReader, read.data(), static_cast<size_t>(read.size()));
+        close(fifoReader);
+        QVERIFY(got > 0);
+        read.truncate(got);
+        QVERIFY(isPicture(read));
+    }
+
+    // What is left at the target and beside it.
+    if (!name.isEmpty())
+        QCOMPARE(typeOf(target), typeBefore);
+    const QString checkedPath = folder + QLatin1Char('/') + checked;
+    switch (left) {
+    case Left::Picture:
+        QCOMPARE(typeOf(checkedPath), '-');
+        QVERIFY(isPicture(fileContents(checkedPath)));
+        break;
+    case Left::AsBefore:
+        if (typeBefore == '-')
+            QCOMPARE(fileContents(checkedPath), older);
+        break;
+    case Left::Nothing:
+        break;
+    }
+    QCOMPARE(entries(folder), after);
+}
+
+QTEST_GUILESS_MAIN(tst_SaveTargets)
+#include "tst_savetargets.moc"

@@ -1,0 +1,395 @@
+#include "support/eventloop.h"
+#include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
+
+#include "app/dummymodule.h"
+#include "platform/picturebox.h"
+#include "ui/progress/frmprogress.h"
+#include "ui/render/frmlargerender.h"
+#include "ui/render/frmselectsize.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+
+// The size dialog, the render window and its popup, and the progress window
+// through their accessible interfaces and the keyboard alone, on an X server,
+// where windows are activated as on a desktop.
+class tst_RenderAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void popupOpensThroughAnAction_data();
+    void popupOpensThroughAnAction();
+    void menuEntriesReturnAtOnce();
+    void everyEntryOffersPress();
+    void focusComesBackAfterADialog_data();
+    void focusComesBackAfterADialog();
+    void renderWindowRolesAndNames();
+
+    void sizeDialogRolesAndNames_data();
+    void sizeDialogRolesAndNames();
+    void sizeDialogNamesAreUnique();
+    void optionsFollowTheirCheckedState();
+    void accessKeysChooseOptions_data();
+    void accessKeysChooseOptions();
+    void disabledBoxTakesNoText();
+    void defaultButtonShowsFocus();
+
+    void progressBarReportsItsPercentage();
+
+private:
+    frmLargeRender* drawn();
+
+    QWidget* m_catalog = nullptr;
+    frmSelectSize* m_dialog = nullptr;
+};
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QAccessibleInterface* namedChild(QAccessibleInterface* parent, const QString& name)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (QAccessibleInterface* child = parent->child(i);
+            child != nullptr && child->text(QAccessible::Name) == name)
+            return child;
+    return nullptr;
+}
+
+void collectNames(QAccessibleInterface* iface, QStringList& names)
+{
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child == nullptr)
+            continue;
+        if (const QString name = child->text(QAccessible::Name); !name.isEmpty())
+            names.append(name);
+        collectNames(child, names);
+    }
+}
+
+} // namespace
+
+void tst_RenderAccess::init()
+{
+    m_catalog = shownCatalogWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
+    DummyModule::SelectedSerial = QStringLiteral("217");
+    DummyModule::RenderWidth = 64;
+    DummyModule::RenderHeight = 48;
+}
+
+void tst_RenderAccess::cleanup()
+{
+    verifyModalsShown();
+    delete m_dialog;
+    m_dialog = nullptr;
+    if (frmLargeRender* render = frmLargeRender::loaded())
+        render->close();
+    delete m_catalog;
+    m_catalog = nullptr;
+    settle();
+}
+
+frmLargeRender* tst_RenderAccess::drawn()
+{
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    render->DrawBack();
+    settle();
+    return render;
+}
+
+void tst_RenderAccess::popupOpensThroughAnAction_data()
+{
+    QTest::addColumn<bool>("onPicture");
+    QTest::newRow("window") << false;
+    QTest::newRow("picture") << true;
+}
+
+void tst_RenderAccess::popupOpensThroughAnAction()
+{
+    QFETCH(bool, onPicture);
+    frmLargeRender* render = drawn();
+    QWidget* target = onPicture ? static_cast<QWidget*>(render->Picture1) : render;
+    QAccessibleActionInterface* actions = accessible(target)->actionInterface();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_COMPARE(QApplication::activePopupWidget(), render->mnuActions);
+
+    QAccessibleInterface* menu = accessible(render->mnuActions);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Actions"));
+    // The first entry is active, so that a screen reader reads it and Enter
+    // chooses it.
+    QCOMPARE(render->mnuActions->activeAction(), render->mnuSaveAs);
+    QAccessibleInterface* first = menu->child(0);
+    QCOMPARE(first->role(), QAccessible::MenuItem);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Save As..."));
+    QVERIFY(first->state().focused);
+    QVERIFY(!menu->child(1)->state().focused);
+    QCOMPARE(first->parent()->object(), render->mnuActions);
+    render->mnuActions->close();
+}
+
+void tst_RenderAccess::menuEntriesReturnAtOnce()
+{
+    frmLargeRender* render = drawn();
+    int asked = 0;
+    render->setSaveAsChooser([&asked](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    });
+    accessible(render)->actionInterface()->doAction(
+        QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(render->mnuActions->isVisible());
+    QAccessibleInterface* saveAs = accessible(render->mnuSaveAs);
+    QCOMPARE(saveAs->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
+    saveAs->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The dialog comes from the event loop, after the call has returned.
+    QCOMPARE(asked, 0);
+    QVERIFY(!render->mnuActions->isVisible());
+    QTRY_COMPARE(asked, 1);
+    QVERIFY(render->isVisible());
+}
+
+void tst_RenderAccess::everyEntryOffersPress()
+{
+    frmLargeRender* render = drawn();
+    for (QAction* entry : render->mnuActions->actions()) {
+        if (entry->isSeparator())
+            continue;
+        QAccessibleInterface* item = accessible(entry);
+        QVERIFY2(item != nullptr && item->actionInterface() != nullptr, qPrintable(entry->text()));
+        QVERIFY2(item->actionInterface()->actionNames().contains(
+                     QAccessibleActionInterface::pressAction()),
+            qPrintable(entry->text()));
+        QVERIFY(!item->text(QAccessible::Name).contains(u'&'));
+    }
+}
+
+void tst_RenderAccess::focusComesBackAfterADialog_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("No in Confirm Quit") << "No";
+    QTest::newRow("a cancelled Save dialog") << "cancel";
+}
+
+void tst_RenderAccess::focusComesBackAfterADialog()
+{
+    QFETCH(QString, way);
+    frmLargeRender* render = drawn();
+    render->setSaveAsChooser([this](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
+        // Where a dialog closes the window manager may activate the owner.
+        m_catalog->activateWindow();
+        return std::nullopt;
+    });
+    QTRY_VERIFY(render->isActiveWindow());
+    if (way == QLatin1String("No")) {
+        onNextModal<QMessageBox>([this](QMessageBox* box) {
+            m_catalog->activateWindow();
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::keyClick(render, Qt::Key_Escape);
+    } else {
+        render->mnuSaveAs->trigger();
+    }
+    QTRY_VERIFY(render->isActiveWindow());
+    QCOMPARE(frmLargeRender::loaded(), render);
+    // Esc reaches the render window again.
+    bool asked = false;
+    onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::No)->click();
+    });
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                           : QApplication::activeWindow(),
+        Qt::Key_Escape);
+    QVERIFY(asked);
+}
+
+void tst_RenderAccess::renderWindowRolesAndNames()
+{
+    frmLargeRender* render = drawn();
+    QAccessibleInterface* window = accessible(render);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name),
+        QStringLiteral("Rendered picture, Combination 217, 64 by 48 pixels"));
+    QAccessibleInterface* picture = accessible(render->Picture1);
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Combination 217, 64 by 48 pixels"));
+}
+
+void tst_RenderAccess::sizeDialogRolesAndNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dialog") << "" << int(QAccessible::Dialog) << "Select Render Size";
+    QTest::newRow("chkWFixed") << "chkWFixed" << int(QAccessible::RadioButton) << "Screen width";
+    QTest::newRow("chkWUser") << "chkWUser" << int(QAccessible::RadioButton) << "Other width";
+    QTest::newRow("txtWUser") << "txtWUser" << int(QAccessible::EditableText)
+                              << "Width in pixels";
+    QTest::newRow("chkHFIxed") << "chkHFIxed" << int(QAccessible::RadioButton)
+                               << "Screen height";
+    QTest::newRow("chkHUser") << "chkHUser" << int(QAccessible::RadioButton) << "Other height";
+    QTest::newRow("txtHUser") << "txtHUser" << int(QAccessible::EditableText)
+                              << "Height in pixels";
+    QTest::newRow("cmdSendSize") << "cmdSendSize" << int(QAccessible::Button) << "OK";
+    QTest::newRow("cmdCancel") << "cmdCancel" << int(QAccessible::Button) << "Cancel";
+}
+
+void tst_RenderAccess::sizeDialogRolesAndNames()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    m_dialog = new frmSelectSize(m_catalog);
+    const QList<std::pair<QString, QWidget*>> controls { { "", m_dialog },
+        { "chkWFixed", m_dialog->chkWFixed }, { "chkWUser", m_dialog->chkWUser },
+        { "txtWUser", m_dialog->txtWUser }, { "chkHFIxed", m_dialog->chkHFIxed },
+        { "chkHUser", m_dialog->chkHUser }, { "txtHUser", m_dialog->txtHUser },
+        { "cmdSendSize", m_dialog->cmdSendSize }, { "cmdCancel", m_dialog->cmdCancel } };
+    QWidget* widget = nullptr;
+    for (const auto& [controlName, candidate] : controls)
+        if (controlName == control)
+            widget = candidate;
+    QAccessibleInterface* iface = accessible(widget);
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+}
+
+void tst_RenderAccess::sizeDialogNamesAreUnique()
+{
+    m_dialog = new frmSelectSize(m_catalog);
+    QStringList names;
+    collectNames(accessible(m_dialog), names);
+    QVERIFY(names.contains(QStringLiteral("Other width")));
+    QStringList seen;
+    for (const QString& name : names) {
+        QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" names two controls")));
+        seen.append(name);
+    }
+}
+
+// An assistive technology checks an option button without a click; the
+// dialog follows the checked state as it follows a click.
+void tst_RenderAccess::optionsFollowTheirCheckedState()
+{
+    m_dialog = new frmSelectSize(m_catalog);
+    QAccessibleActionInterface* other = accessible(m_dialog->chkWUser)->actionInterface();
+    other->doAction(other->actionNames().constFirst());
+    QVERIFY(m_dialog->chkWUser->isChecked());
+    QVERIFY(m_dialog->txtWUser->isEnabled());
+    m_dialog->txtWUser->setText(QStringLiteral("300"));
+    QCOMPARE(DummyModule::RenderWidth, 300);
+    m_dialog->chkWFixed->setChecked(true);
+    QVERIFY(!m_dialog->txtWUser->isEnabled());
+    QCOMPARE(DummyModule::RenderWidth, 1280);
+    QCOMPARE(m_dialog->txtWUser->text(), QStringLiteral("1280"));
+    m_dialog->chkHUser->setChecked(true);
+    QVERIFY(m_dialog->txtHUser->isEnabled());
+}
+
+void tst_RenderAccess::accessKeysChooseOptions_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << "chkWUser";
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << "chkHUser";
+    QTest::newRow("Alt+O, Alt+W") << int(Qt::Key_W) << "chkWFixed";
+    QTest::newRow("Alt+T, Alt+H") << int(Qt::Key_H) << "chkHFIxed";
+}
+
+void tst_RenderAccess::accessKeysChooseOptions()
+{
+    QFETCH(int, key);
+    QFETCH(QString, checked);
+    m_dialog = new frmSelectSize(m_catalog);
+    m_dialog->show();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    if (key == Qt::Key_W)
+        m_dialog->chkWUser->setChecked(true);
+    if (key == Qt::Key_H)
+        m_dialog->chkHUser->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    const QList<std::pair<QString, QRadioButton*>> options { { "chkWFixed", m_dialog->chkWFixed },
+        { "chkWUser", m_dialog->chkWUser }, { "chkHFIxed", m_dialog->chkHFIxed },
+        { "chkHUser", m_dialog->chkHUser } };
+    for (const auto& [name, option] : options)
+        if (name == checked)
+            QTRY_VERIFY(option->isChecked());
+    QCOMPARE(m_dialog->txtWUser->isEnabled(), m_dialog->chkWUser->isChecked());
+    QCOMPARE(m_dialog->txtHUser->isEnabled(), m_dialog->chkHUser->isChecked());
+}
+
+void tst_RenderAccess::disabledBoxTakesNoText()
+{
+    m_dialog = new frmSelectSize(m_catalog);
+    QAccessibleEditableTextInterface* text
+        = accessible(m_dialog->txtWUser)->editableTextInterface();
+    QVERIFY(text != nullptr);
+    text->insertText(0, QStringLiteral("9"));
+    QCOMPARE(m_dialog->txtWUser->text(), QStringLiteral("1280"));
+    QCOMPARE(DummyModule::RenderWidth, 1280);
+    m_dialog->chkWUser->setChecked(true);
+    text->insertText(0, QStringLiteral("9"));
+    QCOMPARE(m_dialog->txtWUser->text(), QStringLiteral("91280"));
+    QCOMPARE(DummyModule::RenderWidth, 91280);
+}
+
+void tst_RenderAccess::defaultButtonShowsFocus()
+{
+    m_dialog = new frmSelectSize(m_catalog);
+    m_dialog->show();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    for (QPushButton* button : { m_dialog->cmdSendSize, m_dialog->cmdCancel }) {
+        m_dialog->chkWFixed->setFocus();
+        const QImage unfocused = button->grab().toImage();
+        button->setFocus();
+        QVERIFY2(unfocused != button->grab().toImage(), qPrintable(button->accessibleName()));
+    }
+}
+
+void tst_RenderAccess::progressBarReportsItsPercentage()
+{
+    auto* progress = new frmProgress;
+    progress->showWithCaption(QStringLiteral("Drawing..."));
+    QAccessibleInterface* bar = accessible(progress->Progress);
+    QCOMPARE(bar->role(), QAccessible::ProgressBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Drawing..."));
+    QAccessibleValueInterface* value = bar->valueInterface();
+    QVERIFY(value != nullptr);
+    QCOMPARE(value->minimumValue().toDouble(), 0.0);
+    QCOMPARE(value->maximumValue().toDouble(), 100.0);
+    QCOMPARE(value->currentValue().toDouble(), 0.0);
+    progress->DisplayProgress(0.125f);
+    QCOMPARE(value->currentValue().toDouble(), 12.0);
+    progress->DisplayProgress(0.995f);
+    QCOMPARE(value->currentValue().toDouble(), 100.0);
+    QCOMPARE(accessible(progress)->role(), QAccessible::Dialog);
+    progress->close();
+    settle();
+}
+
+QTEST_MAIN(tst_RenderAccess)
+#include "tst_renderaccess.moc"

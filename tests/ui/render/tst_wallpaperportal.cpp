@@ -1,0 +1,373 @@
+#include "support/eventloop.h"
+#include "support/externaltool.h"
+#include "support/ownerwindow.h"
+
+#include "app/dummymodule.h"
+#include "platform/picturebox.h"
+#include "platform/wallpaperportal.h"
+#include "ui/render/frmlargerender.h"
+#include "ui/render/wallpaperfile.h"
+
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace testsupport;
+
+// "Set as Desktop Background" against the real XDG desktop portal, on the
+// private session bus and X server that tests/support/with-portal and
+// with-xvfb give it. ctest runs it three times: with GNOME's portal
+// (setsTheBackground, cancelledPreviewKeepsTheBackground), with no portal
+// (noPortal) and with a portal that has no Wallpaper backend
+// (noWallpaperBackend). The portal's dialogs are answered as a user
+// answers them, with the mouse.
+class tst_WallpaperPortal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void setsTheBackground();
+    void cancelledPreviewKeepsTheBackground();
+    void noPortal();
+    void noWallpaperBackend();
+    void noAnswerEndsTheWait();
+
+private:
+    frmLargeRender* drawn();
+    // Chooses the entry from the popup menu, with the keyboard.
+    void chooseSetAsBackground(frmLargeRender* render);
+    // Waits for the portal's "Set Background" dialog to be drawn; its
+    // window, or an empty text.
+    QString shownPreview();
+    // Clicks the dialog's "Set" or "Cancel" button.
+    void answerPreview(const QString& dialog, bool set);
+    QString background(const QString& key = QStringLiteral("picture-uri"));
+
+    QWidget* m_catalog = nullptr;
+    QImage m_picture;
+};
+
+namespace {
+
+// Notes the text of each message box as it shows and closes it.
+class MessageWatcher : public QObject
+{
+public:
+    MessageWatcher()
+    {
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->property("seen").toBool())
+                return;
+            box->setProperty("seen", true);
+            texts << box->text();
+            icons << box->icon();
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+        });
+        m_poll.start();
+    }
+
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    QTimer m_poll;
+};
+
+// A portal that takes every wallpaper request and never answers it, as one
+// whose desktop shell is not running; it notes the requests it is asked to
+// close.
+class SilentPortal : public QDBusVirtualObject
+{
+public:
+    QStringList requests;
+    QStringList closed;
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == QLatin1String("SetWallpaperFile")
+            && message.arguments().size() == 3) {
+            const auto options = qdbus_cast<QVariantMap>(message.arguments().at(2));
+            QString sender = message.service().mid(1);
+            sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+            const QString request
+                = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                      .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+            requests << request;
+            connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+            return true;
+        }
+        if (message.member() == QLatin1String("Close")) {
+            closed << message.path();
+            return true;
+        }
+        return false;
+    }
+};
+
+QString tool(const QString& program, const QStringList& arguments)
+{
+    return QString::fromLocal8Bit(runTool(program, arguments).output).trimmed();
+}
+
+QRect windowFrame(const QString& window)
+{
+    QRect frame;
+    for (const QString& line : tool(QStringLiteral("xdotool"),
+             { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window })
+                                   .split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            frame.moveLeft(value.toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            frame.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            frame.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            frame.setHeight(value.toInt());
+    }
+    return frame;
+}
+
+// The preview's header bar holds "Cancel" at its left end and "Set" at its
+// right end, in the dialog's own coordinates.
+QPoint setButton(QRect frame)
+{
+    return { frame.width() - 53, 27 };
+}
+constexpr QPoint cancelButton(52, 27);
+
+// The pictures the program and the desktop keep, in the scratch home that
+// with-portal gives.
+QString picturesFile()
+{
+    return QDir(wallpaperfile::picturesFolder()).filePath(QStringLiteral("217-320x200.png"));
+}
+
+} // namespace
+
+void tst_WallpaperPortal::init()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("PELLUMARA_PORTAL_SCRATCH"),
+        "runs under tests/support/with-portal");
+    m_catalog = shownCatalogWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
+    DummyModule::SelectedSerial = QStringLiteral("217");
+    DummyModule::RenderWidth = 320;
+    DummyModule::RenderHeight = 200;
+}
+
+void tst_WallpaperPortal::cleanup()
+{
+    if (frmLargeRender* render = frmLargeRender::loaded())
+        render->close();
+    delete m_catalog;
+    m_catalog = nullptr;
+    settle();
+}
+
+frmLargeRender* tst_WallpaperPortal::drawn()
+{
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    render->DrawBack();
+    settle();
+    m_picture = render->Picture1->image();
+    return render;
+}
+
+void tst_WallpaperPortal::chooseSetAsBackground(frmLargeRender* render)
+{
+    QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+QString tst_WallpaperPortal::shownPreview()
+{
+    QString window;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            window = tool(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"), QStringLiteral("^Set Background$") })
+                         .section(QLatin1Char('\n'), 0, 0);
+            return !window.isEmpty();
+        },
+        30000);
+    if (!shown) {
+        qWarning("the portal's Set Background dialog did not show");
+        return {};
+    }
+    const QRect frame = windowFrame(window);
+    // The dialog can be answered once its blue "Set" button is drawn.
+    const QPoint set = frame.topLeft() + setButton(frame);
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            const QImage at
+                = QGuiApplication::primaryScreen()->grabWindow(0, set.x(), set.y(), 1, 1).toImage();
+            const QRgb pixel = at.isNull() ? 0 : at.pixel(0, 0);
+            return qBlue(pixel) > qRed(pixel) + 80;
+        },
+        30000);
+    if (!drawn) {
+        qWarning("the portal's Set Background dialog was not drawn");
+        return {};
+    }
+    return window;
+}
+
+void tst_WallpaperPortal::answerPreview(const QString& dialog, bool set)
+{
+    const QRect frame = windowFrame(dialog);
+    const QPoint button = frame.topLeft() + (set ? setButton(frame) : cancelButton);
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// The file in the scratch home that GNOME's background setting names, or an
+// empty text while it names the default. GNOME's backend 43 stores the path
+// itself rather than a URI.
+QString tst_WallpaperPortal::background(const QString& key)
+{
+    const QString quoted = tool(QStringLiteral("gsettings"),
+        { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), key });
+    const QString value = quoted.mid(1, quoted.size() - 2);
+    const QString path
+        = value.startsWith(QLatin1String("file://")) ? QUrl(value).toLocalFile() : value;
+    return path.startsWith(qEnvironmentVariable("PELLUMARA_PORTAL_SCRATCH")) ? path : QString();
+}
+
+void tst_WallpaperPortal::setsTheBackground()
+{
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    // The picture is kept in the pictures folder before the desktop sees
+    // it, and the window stays usable while the desktop asks.
+    QVERIFY(QFileInfo::exists(picturesFile()));
+    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    // The portal's dialog belongs to the render window, before which it
+    // stays.
+    const QString transientFor = tool(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), dialog, QStringLiteral("WM_TRANSIENT_FOR") });
+    QVERIFY2(transientFor.endsWith(QStringLiteral("0x%1").arg(render->winId(), 0, 16)),
+        qPrintable(transientFor));
+    answerPreview(dialog, true);
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    QCOMPARE(messages.texts.first(),
+        QStringLiteral("The picture %1 is now the desktop background.").arg(picturesFile()));
+    QCOMPARE(messages.icons.first(), QMessageBox::Information);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QCOMPARE(frmLargeRender::loaded(), render);
+
+    QString file;
+    QVERIFY(QTest::qWaitFor([&] { return !(file = background()).isEmpty(); }, 30000));
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), m_picture);
+    QCOMPARE(background(QStringLiteral("picture-uri-dark")), file);
+    QCOMPARE(QImage(picturesFile()).convertToFormat(QImage::Format_RGB32), m_picture);
+}
+
+// Cancel in the portal's preview leaves the background as it was, and the
+// user is told; the same picture is not kept twice.
+void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
+{
+    const QString before = background();
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    answerPreview(dialog, false);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    QVERIFY2(messages.texts.first().contains(QLatin1String("was not changed")),
+        qPrintable(messages.texts.first()));
+    QCOMPARE(background(), before);
+    QCOMPARE(QDir(wallpaperfile::picturesFolder()).entryList(QDir::Files),
+        QStringList { QStringLiteral("217-320x200.png") });
+}
+
+void tst_WallpaperPortal::noPortal()
+{
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    const QString text = messages.texts.first();
+    QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("org.freedesktop.portal.Desktop")), qPrintable(text));
+    QVERIFY2(text.contains(picturesFile()), qPrintable(text));
+    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+}
+
+void tst_WallpaperPortal::noWallpaperBackend()
+{
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    const QString text = messages.texts.first();
+    QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("No such interface")), qPrintable(text));
+    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+}
+
+// A request that the portal takes and never answers ends after the wait,
+// with a message, and is closed; meanwhile the window goes on working.
+void tst_WallpaperPortal::noAnswerEndsTheWait()
+{
+    SilentPortal silent;
+    QDBusConnection stand
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent"));
+    QVERIFY(stand.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &silent,
+        QDBusConnection::SubPath));
+    QVERIFY(stand.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    frmLargeRender* render = drawn();
+    render->wallpaperPortal()->setAnswerTimeout(std::chrono::seconds(2));
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(silent.requests.size(), 1, 10000);
+    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+        m_picture);
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 10000);
+    QCOMPARE(messages.texts.first(),
+        QStringLiteral("The desktop did not answer within 2 seconds, so the background was "
+                       "probably not changed. The picture is saved as %1.")
+            .arg(picturesFile()));
+    QTRY_COMPARE(silent.closed, silent.requests);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QCOMPARE(frmLargeRender::loaded(), render);
+
+    stand.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    stand.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("silent"));
+}
+
+QTEST_MAIN(tst_WallpaperPortal)
+#include "tst_wallpaperportal.moc"

@@ -1,0 +1,95 @@
+// Prints where the controls that scripts and the end-to-end test click lie
+// in their windows at 96 dpi (15 twips per pixel), the windows' own twip
+// layout turned into pixels by the program itself: one line a place,
+//
+//   NAME LEFT TOP WIDTH HEIGHT
+//
+// in pixels from the window's top-left corner; a click goes to the centre,
+// LEFT + WIDTH / 2 and TOP + HEIGHT / 2. The windows themselves are lines
+// too, at 0 0 with their sizes.
+#include "platform/picturebox.h"
+#include "platform/vbscrollbar.h"
+#include "ui/catalog/frmcatalog.h"
+#include "ui/render/frmselectsize.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cstdio>
+
+namespace {
+
+void print(const char* name, QRect area)
+{
+    std::printf("%s %d %d %d %d\n", name, area.left(), area.top(), area.width(), area.height());
+}
+
+QRect inWindow(const QWidget* widget, QRect area)
+{
+    return area.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+}
+
+QRect inWindow(const QWidget* widget)
+{
+    return inWindow(widget, widget->rect());
+}
+
+// A selector's up arrow: the square box at the top of the bar.
+QRect upArrow(const VbScrollBar* bar)
+{
+    return inWindow(bar, QRect(0, 0, bar->width(), bar->width()));
+}
+
+// An option button's round indicator, where a click surely picks it.
+QRect indicator(const QRadioButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return inWindow(button,
+        button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The places at 96 dpi, whatever the display: the offscreen platform's
+    // screen has 96 dots per inch.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+
+    frmCatalog* catalog = frmCatalog::instance();
+    print("catalog", QRect(QPoint(0, 0), catalog->size()));
+    const char* const selectors[] { nullptr, "redFromUp", "greenFromUp", "blueFromUp", "redToUp",
+        "greenToUp", "blueToUp" };
+    for (int k = 1; k <= 6; ++k)
+        print(selectors[k], upArrow(catalog->scl[k]));
+    print("generate", inWindow(catalog->cmdGenerate));
+    print("unload", inWindow(catalog->cmdUnload));
+    print("select", inWindow(catalog->Select));
+    // Thumbnails 2 and 35 of a full generation, with their pictures inside
+    // the border; every generation puts its thumbnails in the same places.
+    for (int k = 4; k <= 6; ++k)
+        catalog->scl[k]->setValue(7);
+    catalog->cmdGenerate->click();
+    print("thumbnail2", inWindow(catalog->picStyle[2]));
+    print("thumbnail2Picture", inWindow(catalog->picStyle[2], catalog->picStyle[2]->drawingArea()));
+    print("thumbnail35", inWindow(catalog->picStyle[35]));
+    print("thumbnail35Picture",
+        inWindow(catalog->picStyle[35], catalog->picStyle[35]->drawingArea()));
+
+    frmSelectSize dialog(catalog);
+    print("sizeDialog", QRect(QPoint(0, 0), dialog.size()));
+    print("widthOther", indicator(dialog.chkWUser));
+    print("widthText", inWindow(dialog.txtWUser));
+    print("heightOther", indicator(dialog.chkHUser));
+    print("heightText", inWindow(dialog.txtHUser));
+    print("sizeOk", inWindow(dialog.cmdSendSize));
+    print("sizeCancel", inWindow(dialog.cmdCancel));
+    return 0;
+}
