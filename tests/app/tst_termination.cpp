@@ -70,13 +70,16 @@ void tst_Termination::saveUnderWayFinishes()
     picture.fill(qRgb(255, 0, 128));
     std::optional<QString> problem = QStringLiteral("never saved");
     bool raised = false;
-    QTimer::singleShot(0, [&] {
+    QTimer saver;
+    saver.setSingleShot(true);
+    connect(&saver, &QTimer::timeout, [&] {
         problem = imagefile::saveBmpFile(picture, path, [&](float) {
             if (!raised)
                 std::raise(signal);
             raised = true;
         });
     });
+    saver.start(0);
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });

@@ -221,9 +221,13 @@ void tst_RendererErrors::allWithFewerThreads()
     const auto user = static_cast<uid_t>(60000 + getpid() % 4000);
     // LeakSanitizer's check at the end needs a thread of its own, which the
     // limit refuses; the leaks are looked for in every other run.
+    const bool sanitized = qEnvironmentVariableIsSet("ASAN_OPTIONS");
     const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
-    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizer); });
-    if (!sanitizer.isEmpty())
+    const auto restore = qScopeGuard([&] {
+        if (sanitized)
+            qputenv("ASAN_OPTIONS", sanitizer);
+    });
+    if (sanitized)
         qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
     const Outcome outcome = runRenderer(
         { QStringLiteral("--all"), folder.filePath(QStringLiteral("all")), QStringLiteral("8x8") },

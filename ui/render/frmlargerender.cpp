@@ -5,6 +5,7 @@
 #include "core/rendersize.h"
 #include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
+#include "imagefile/imagesave.h"
 #include "platform/accessibility.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
@@ -15,7 +16,6 @@
 #include "platform/screens.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
-#include "imagefile/imagesave.h"
 #include "ui/render/renderlayout.h"
 #include "ui/render/rendersizewarning.h"
 #include "ui/render/wallpaperfile.h"
@@ -41,6 +41,12 @@ QPointer<frmLargeRender> loadedWindow;
 QPointer<frmLargeRender> keptWindow;
 
 constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
+
+// The title of the messages about the desktop background.
+QString backgroundTitle()
+{
+    return QStringLiteral("Set as Desktop Background");
+}
 
 } // namespace
 
@@ -249,7 +255,7 @@ std::optional<QString> frmLargeRender::savePicture(const QString& path)
     const QImage& picture = Picture1->image();
     const auto save = [&](const imagefile::Progress& progress) {
         return imagefile::isPngName(path) ? imagefile::savePngFile(picture, path, progress)
-                                        : imagefile::saveBmpFile(picture, path, progress);
+                                          : imagefile::saveBmpFile(picture, path, progress);
     };
     // Encoding a PNG takes longer than writing the BMP of the same picture,
     // so a picture that large shows its progress either way.
@@ -293,7 +299,7 @@ void frmLargeRender::mnuDesktopBackground_Click()
     const QImage& picture = Picture1->image();
     const QString folder = wallpaperfile::picturesFolder();
     if (!QDir().mkpath(folder)) {
-        QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"),
+        QMessageBox::warning(this, backgroundTitle(),
             QStringLiteral("Cannot make the folder %1 for the picture.")
                 .arg(core::printableText(QDir::toNativeSeparators(folder))));
         return;
@@ -301,14 +307,14 @@ void frmLargeRender::mnuDesktopBackground_Click()
     const wallpaperfile::Place place
         = wallpaperfile::placeFor(picture, DummyModule::SelectedSerial, folder);
     if (place.path.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"),
+        QMessageBox::warning(this, backgroundTitle(),
             QStringLiteral("There is no free name for the picture in %1.")
                 .arg(core::printableText(QDir::toNativeSeparators(folder))));
         return;
     }
     if (!place.holdsThePicture) {
         if (const auto problem = savePicture(place.path)) {
-            QMessageBox::warning(this, QStringLiteral("Set as Desktop Background"), *problem);
+            QMessageBox::warning(this, backgroundTitle(), *problem);
             return;
         }
     }
@@ -323,7 +329,7 @@ void frmLargeRender::wallpaperFinished(WallpaperPortal::Outcome outcome, const Q
     mnuDesktopBackground->setEnabled(true);
     unsetCursor();
     const QString file = core::printableText(QDir::toNativeSeparators(m_wallpaperPath));
-    const QString title = QStringLiteral("Set as Desktop Background");
+    const QString title = backgroundTitle();
     const QString reason = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
     switch (outcome) {
     case WallpaperPortal::Outcome::Set:

@@ -28,10 +28,11 @@ using namespace testsupport;
 // "Set as Desktop Background" against the real XDG desktop portal, on the
 // private session bus and X server that tests/support/with-portal and
 // with-xvfb give it. ctest runs it three times: with GNOME's portal
-// (setsTheBackground, cancelledPreviewKeepsTheBackground), with no portal
-// (noPortal) and with a portal that has no Wallpaper backend
-// (noWallpaperBackend). The portal's dialogs are answered as a user
-// answers them, with the mouse.
+// (setsTheBackground, cancelledPreviewKeepsTheBackground,
+// failureOfTheDesktopIsTold), with no portal (noPortal, and
+// noAnswerEndsTheWait with a stand-in that never answers) and with a portal
+// that has no Wallpaper backend (noWallpaperBackend). The portal's dialogs
+// are answered as a user answers them, with the mouse.
 class tst_WallpaperPortal : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ private slots:
     void cleanup();
     void setsTheBackground();
     void cancelledPreviewKeepsTheBackground();
+    void failureOfTheDesktopIsTold();
     void noPortal();
     void noWallpaperBackend();
     void noAnswerEndsTheWait();
@@ -306,6 +308,29 @@ void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
     QCOMPARE(background(), before);
     QCOMPARE(QDir(wallpaperfile::picturesFolder()).entryList(QDir::Files),
         QStringList { QStringLiteral("217-320x200.png") });
+}
+
+// GNOME's backend keeps its copy at ~/.config/background; with a folder in
+// its place it cannot, and the portal answers with a failure.
+void tst_WallpaperPortal::failureOfTheDesktopIsTold()
+{
+    const QString copy = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/background");
+    QFile::remove(copy);
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/in-the-way")));
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    answerPreview(dialog, true);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    QCOMPARE(messages.texts.first(),
+        QStringLiteral("The desktop refused to change its background. The picture is saved as "
+                       "%1.")
+            .arg(picturesFile()));
+    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(QDir(copy).removeRecursively());
 }
 
 void tst_WallpaperPortal::noPortal()
