@@ -1,9 +1,9 @@
 #include "app/dummymodule.h"
 #include "bench/plainwindow.h"
 #include "bench/qtbenchmain.h"
+#include "imagefile/imagesave.h"
 #include "platform/picturebox.h"
 #include "tests/support/eventloop.h"
-#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/renderlayout.h"
 

@@ -1,13 +1,12 @@
-#include "app/runtimefolder.h"
-#include "app/startup.h"
 #include "cli/commandline.h"
+#include "cli/exitstatus.h"
 #include "cli/interruption.h"
 #include "cli/progressline.h"
 #include "cli/rendering.h"
+#include "cli/screens.h"
 #include "core/printabletext.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -19,13 +18,10 @@
 
 namespace {
 
-enum ExitStatus { done = 0, failed = 1, refused = 2 };
-
-int complain(const QString& message, ExitStatus status)
-{
-    QTextStream(stderr) << "pellumara-render: " << message << '\n';
-    return status;
-}
+using cli::complain;
+using cli::done;
+using cli::failed;
+using cli::refused;
 
 QList<QByteArray> argumentsOf(int argc, char* argv[])
 {
@@ -33,34 +29,6 @@ QList<QByteArray> argumentsOf(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
     return arguments;
-}
-
-// Only --screens needs a display: it asks the X server for its screens, as
-// the desktop program does, in device pixels.
-int renderScreens(int argc, char* argv[], const cli::Command& command)
-{
-    startup::chooseWindowingPlatform();
-    startup::disableToolkitScaling();
-    // The check holds its connection until the toolkit has its own, so that a
-    // server that resets when its last client leaves cannot reset in between.
-    startup::DisplayCheck display;
-    if (!display.missingDisplayMessage().isEmpty()) {
-        const QString name = qEnvironmentVariable("DISPLAY");
-        return complain(name.isEmpty()
-                ? QStringLiteral("--screens needs an X display, and DISPLAY is not set.")
-                : QStringLiteral("--screens needs an X display, and none answers at %1.")
-                      .arg(core::printableText(name)),
-            failed);
-    }
-    startup::provideRuntimeFolder();
-    QGuiApplication application(argc, argv);
-    display.release();
-    cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
-    const auto kind = command.png ? cli::FileKind::Png : cli::FileKind::Bmp;
-    if (const auto problem
-        = cli::renderScreens(command.combination, command.target, kind, progress))
-        return complain(*problem, failed);
-    return done;
 }
 
 int run(int argc, char* argv[])
@@ -82,7 +50,7 @@ int run(int argc, char* argv[])
         QTextStream(stdout) << "pellumara-render " << PELLUMARA_VERSION << '\n';
         return done;
     case cli::Mode::Screens:
-        return renderScreens(argc, argv, command);
+        return cli::runScreens(argc, argv, command);
     case cli::Mode::One:
     case cli::Mode::All:
         break;

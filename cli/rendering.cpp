@@ -6,9 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
 
 #include <algorithm>
 #include <atomic>
@@ -34,20 +31,16 @@ QString pictureProblem(const QString& path, const QString& reason)
     return QStringLiteral("Cannot save %1: %2").arg(core::printableText(path), reason);
 }
 
-// resolution is the picture's dots per metre, or nothing for the primary
-// screen's, which the desktop program's pictures take. threads make the
+// dotsPerMeter is the resolution the file records. threads make the
 // picture's bands; 0 chooses for the picture alone.
 std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
-    const QString& path, FileKind kind, std::optional<int> resolution, ProgressLine* progress,
-    int threads)
+    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     if (threads == 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         threads = bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, cores);
     }
     imagefile::Picture picture = paintedPicture(combination.styles, size, threads);
-    const int dotsPerMeter
-        = resolution.value_or(QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX());
     picture.dotsPerMeterX = dotsPerMeter;
     picture.dotsPerMeterY = dotsPerMeter;
     // The picture is painted as its file is written.
@@ -63,26 +56,16 @@ std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
     return savePicture(picture, path, kind, written);
 }
 
-// The same, with memory that runs out anywhere on the way (the PNG's
-// encoding, a file's name) told as the picture's failure.
+// The same, with memory that runs out anywhere on the way (a band, a
+// file's name) told as the picture's failure.
 std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
-    FileKind kind, std::optional<int> resolution, ProgressLine* progress, int threads = 0)
+    FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     try {
-        return paintAndWrite(combination, size, path, kind, resolution, progress, threads);
+        return paintAndWrite(combination, size, path, kind, dotsPerMeter, progress, threads);
     } catch (const std::bad_alloc&) {
         return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
     }
-}
-
-std::optional<QString> makeFolder(const QString& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
-    if (error)
-        return QStringLiteral("Cannot make the folder %1: %2")
-            .arg(core::printableText(folder), QString::fromStdString(error.message()));
-    return std::nullopt;
 }
 
 // Hands out the pictures one at a time to the workers and keeps every
@@ -156,7 +139,7 @@ std::optional<QString> renderOne(const Combination& combination, QSize size, con
     ProgressLine& progress)
 {
     return renderToFile(combination, size, target, kindForName(target), dotsPerMeterWithoutScreen,
-        &progress);
+        &progress, 0);
 }
 
 int workerCount(QSize size, int cores)
@@ -202,6 +185,22 @@ QStringList renderAll(const QString& folder, QSize size, FileKind kind, int work
     return batch.wait(static_cast<int>(threads.size()), progress);
 }
 
+std::optional<QString> makeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    if (error)
+        return QStringLiteral("Cannot make the folder %1: %2")
+            .arg(core::printableText(folder), QString::fromStdString(error.message()));
+    return std::nullopt;
+}
+
+std::optional<QString> renderPicture(const Combination& combination, QSize size,
+    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress)
+{
+    return renderToFile(combination, size, path, kind, dotsPerMeter, progress, 0);
+}
+
 QString screenFileName(const QString& prefix, const QString& screenName, FileKind kind)
 {
     QString name = screenName;
@@ -212,27 +211,6 @@ QString screenFileName(const QString& prefix, const QString& screenName, FileKin
             character = QLatin1Char('_');
     }
     return prefix + QLatin1Char('-') + name + extension(kind);
-}
-
-std::optional<QString> renderScreens(const Combination& combination, const QString& prefix,
-    FileKind kind, ProgressLine& progress)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return QStringLiteral("There is no screen connected.");
-    // As --all makes its folder, so does --screens the prefix's.
-    if (auto problem = makeFolder(QFileInfo(prefix).path()))
-        return problem;
-    for (const QScreen* screen : screens) {
-        const QSize size = screen->geometry().size();
-        if (const auto problem = rendersize::problem(size.width(), size.height()))
-            return QStringLiteral("Screen %1: %2")
-                .arg(core::printableText(screen->name()), *problem);
-        if (auto problem = renderToFile(combination, size,
-                screenFileName(prefix, screen->name(), kind), kind, std::nullopt, &progress))
-            return problem;
-    }
-    return std::nullopt;
 }
 
 } // namespace cli

@@ -35,9 +35,13 @@ QStringList renderAll(const QString& folder, QSize size, FileKind kind, int work
 // replaced by an underscore, and the kind's extension.
 QString screenFileName(const QString& prefix, const QString& screenName, FileKind kind);
 
-// One picture at the size of every connected screen, in device pixels.
-// Needs a QGuiApplication.
-std::optional<QString> renderScreens(const Combination& combination, const QString& prefix,
-    FileKind kind, ProgressLine& progress);
+// One picture to a file or "-", recording dotsPerMeter as its resolution,
+// on as many threads as suit it; progress, when given, is told how far it is.
+std::optional<QString> renderPicture(const Combination& combination, QSize size,
+    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress);
+
+// Makes the folder and the folders above it where they are missing; the
+// reason when it cannot.
+std::optional<QString> makeFolder(const QString& folder);
 
 } // namespace cli

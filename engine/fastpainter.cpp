@@ -339,23 +339,21 @@ void RowPainter::paint(std::int32_t top, std::int32_t rows, std::uint32_t* pixel
     }
 }
 
-void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
-    std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
+void paintPixels(const PixelArea& area, std::int32_t width, std::int32_t height,
+    std::int16_t redStyle, std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
     const std::function<void(std::int32_t x)>& columnDone)
 {
     const std::array<std::int16_t, 3> styles { redStyle, greenStyle, blueStyle };
     // The point-by-point painter's points beyond the image are ignored by the
     // surface.
-    const std::int32_t columns = std::min(width + 1, image.width());
-    const std::int32_t rows = std::min(height + 1, image.height());
+    const std::int32_t columns = std::min(width + 1, area.width);
+    const std::int32_t rows = std::min(height + 1, area.height);
     // The vector loop keeps to the drawing area, where u and v are at most 1;
     // the extra column and row, when the image reaches them, go point by point.
     const std::int32_t vectorColumns = std::min(width, columns);
     const std::int32_t vectorRows = std::min(height, rows);
     const Tables tables = makeTables(styles, width, height, columns, rows);
-    // bits() detaches the image from any copy sharing its data.
-    const Canvas canvas { reinterpret_cast<std::uint32_t*>(image.bits()),
-        image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), tables, styles };
+    const Canvas canvas { area.pixels, area.stride, tables, styles };
     const BandPainter paintBand = bandPainter(variantSupported(variant) ? variant : bestVariant());
 
     Band band = bandFor(styles);
@@ -364,7 +362,9 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     band.rowV = tables.rowV.data();
     band.rowBits = tables.rowBits.data();
 
-    const bool streaming = image.sizeInBytes() > streamingBytes;
+    const bool streaming
+        = qsizetype { area.height } * area.stride * qsizetype { sizeof(std::uint32_t) }
+        > streamingBytes;
     const int threads = streaming ? paintThreads() : 1;
     for (std::int32_t first = 0; first < width + 1; first += bandColumns) {
         const std::int32_t end = std::min(first + bandColumns, width + 1);

@@ -36,6 +36,19 @@ void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int
     std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
     const std::function<void(std::int32_t x)>& columnDone = {});
 
+// The same into pixels that are no QImage's: area.width by area.height
+// RGB32 pixels, area.stride pixels from one row's start to the next.
+struct PixelArea
+{
+    std::uint32_t* pixels = nullptr;
+    std::ptrdiff_t stride = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+void paintPixels(const PixelArea& area, std::int32_t width, std::int32_t height,
+    std::int16_t redStyle, std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
+    const std::function<void(std::int32_t x)>& columnDone = {});
+
 // Paints a picture of width by height pixels (both at least 1) a few rows at
 // a time into memory of the caller's, so that a picture written to a file
 // in bands is never held whole: the pixels of those rows in Format_RGB32,

@@ -265,11 +265,11 @@ std::optional<QString> writePng(const Picture& picture, QIODevice& device, const
         // stream, the last ends it with the check value of all raw data.
         QByteArray lead = first ? fileStart(picture) : QByteArray();
         const qsizetype chunkAt = lead.size();
-        const auto length = static_cast<quint32>(
-            encoded.bytes.size() + (first ? streamHeader.size() : 0) + (last ? 4 : 0));
+        const auto length = static_cast<quint32>(encoded.bytes.size()
+            + (first ? qsizetype { streamHeader.size() } : 0) + (last ? 4 : 0));
         putChunkStart(lead, "IDAT", length);
         if (first)
-            lead.append(streamHeader.data(), streamHeader.size());
+            lead.append(streamHeader.data(), qsizetype { streamHeader.size() });
         QByteArray trail;
         if (last)
             putWord(trail, static_cast<quint32>(rawCheck));

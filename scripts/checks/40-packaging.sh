@@ -77,6 +77,8 @@ done
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellumara.png")
 done
+# --screens, the one form that needs a display, is a program of its own.
+expected+=(usr/libexec/pellumara/pellumara-render-screens)
 for path in "${expected[@]}"; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
 done
@@ -94,6 +96,10 @@ for program in "${programs[@]}"; do
         fail "/usr/bin/$program carries a run path"
     fi
 done
+# pellumara-render starts as a small program does: Qt Core alone.
+if readelf -d "$root/usr/bin/pellumara-render" | grep -q 'NEEDED.*libQt6Gui'; then
+    fail "/usr/bin/pellumara-render links Qt Gui"
+fi
 # hardening-check asks for every feature it knows of; control-flow protection
 # only where dpkg-buildflags asks for it too (Debian 12's does not). Its
 # fortify test looks for checked calls in the binary, and there are none to

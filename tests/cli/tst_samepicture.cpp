@@ -4,8 +4,8 @@
 #include "app/dummymodule.h"
 #include "cli/rendering.h"
 #include "engine/combination.h"
-#include "platform/picturebox.h"
 #include "imagefile/imagesave.h"
+#include "platform/picturebox.h"
 #include "ui/render/frmlargerender.h"
 
 #include <QDir>

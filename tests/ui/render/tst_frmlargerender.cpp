@@ -10,11 +10,11 @@
 
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
+#include "imagefile/imagesave.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "support/queuedinput.h"
 #include "ui/progress/frmprogress.h"
-#include "imagefile/imagesave.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/saveasdialog.h"
 
