@@ -1,6 +1,7 @@
 #include "app/runtimefolder.h"
 #include "app/startup.h"
 #include "app/termination.h"
+#include "platform/dialogkeyboard.h"
 #include "platform/fonts.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/render/frmselectsize.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     display.release();
     QApplication::setApplicationName(QStringLiteral("Pellumara Generator"));
     fonts::installSubstitutions();
+    giveDialogsTheKeyboard();
     termination::quitOnTerminationSignals(application);
 
     frmCatalog::showAtStart();

@@ -3,16 +3,21 @@
 
 #include "app/dummymodule.h"
 #include "platform/closerequest.h"
+#include "platform/dialogkeyboard.h"
 #include "platform/picturebox.h"
 #include "ui/render/frmlargerender.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -58,6 +63,8 @@ private slots:
     void quittingClosesWithoutAsking();
     void keysReachTheWindow_data();
     void keysReachTheWindow();
+    void dialogsTakeTheKeyboard_data();
+    void dialogsTakeTheKeyboard();
 
 private:
     frmLargeRender* drawnRender();
@@ -82,6 +89,8 @@ void tst_RenderX11::initTestCase()
     m_connection = xcb_connect(nullptr, nullptr);
     QCOMPARE(xcb_connection_has_error(m_connection), 0);
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    // As the program does at its start.
+    giveDialogsTheKeyboard();
 }
 
 void tst_RenderX11::cleanupTestCase()
@@ -334,6 +343,68 @@ void tst_RenderX11::keysReachTheWindow()
     // The pointer starts at the screen's centre, over the centred window.
     QCOMPARE(render->mnuActions->pos(), QCursor::pos());
     render->mnuActions->close();
+}
+
+void tst_RenderX11::dialogsTakeTheKeyboard_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Return answers Confirm Quit") << "Confirm Quit";
+    QTest::newRow("Return saves in Save As") << "Save As";
+}
+
+// A dialog takes the keyboard when it opens, so that a key pressed on the X
+// server, with or without a window manager, reaches it: Return presses its
+// default button.
+void tst_RenderX11::dialogsTakeTheKeyboard()
+{
+    QFETCH(QString, dialog);
+    frmLargeRender* render = drawnRender();
+    QVERIFY(render != nullptr);
+    QTRY_VERIFY2(render->isActiveWindow(), "the render window did not become active");
+    const QTemporaryDir folder;
+    render->cdlSaveAs.initDir = folder.path();
+
+    bool opened = false;
+    bool hadTheKeyboard = false;
+    const auto pressReturn = [&opened, &hadTheKeyboard](QWidget* shown) {
+        opened = true;
+        hadTheKeyboard = QTest::qWaitForWindowExposed(shown, 20000)
+            && QTest::qWaitFor([shown] { return shown->isActiveWindow(); }, 5000);
+        const QPointer<QWidget> guard(shown);
+        if (hadTheKeyboard)
+            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Return") });
+        // A key that went elsewhere leaves the dialog open: it goes, so that
+        // the test ends.
+        QTimer::singleShot(hadTheKeyboard ? 10000 : 0, qApp, [guard] {
+            if (guard != nullptr)
+                guard->close();
+        });
+    };
+    // As a user opens them: a right click on the picture, a click on the
+    // menu's entry.
+    const auto clickAt = [](QPoint point, const char* button) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                QStringLiteral("click"), QLatin1String(button) });
+    };
+    QCOMPARE(clickAt(render->mapToGlobal(QPoint(20, 20)), "3"), 0);
+    QTRY_VERIFY2(QApplication::activePopupWidget() == render->mnuActions, "the menu did not open");
+    QAction* entry = dialog == QLatin1String("Confirm Quit") ? render->mnuBack : render->mnuSaveAs;
+    QVERIFY(QTest::qWaitForWindowExposed(render->mnuActions));
+    const QPoint entryCentre
+        = render->mnuActions->mapToGlobal(render->mnuActions->actionGeometry(entry).center());
+    if (dialog == QLatin1String("Confirm Quit"))
+        onNextModal<QMessageBox>(pressReturn);
+    else
+        onNextModal<QFileDialog>(pressReturn);
+    QCOMPARE(clickAt(entryCentre, "1"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 20000);
+    QVERIFY2(hadTheKeyboard, qPrintable(dialog + QStringLiteral(" did not get the keyboard")));
+    // Yes and Save both close the render window.
+    QTRY_COMPARE(frmLargeRender::loaded(), nullptr);
+    if (dialog == QLatin1String("Save As"))
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("217.bmp"))));
 }
 
 QTEST_MAIN(tst_RenderX11)

@@ -1,0 +1,41 @@
+#include "platform/dialogkeyboard.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+class DialogActivator : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || !widget->isWindow() || widget->windowType() == Qt::Popup
+            || widget->windowType() == Qt::ToolTip)
+            return false;
+        // The toolkit asks for the keyboard once the window is mapped.
+        if (qobject_cast<QDialog*>(widget) != nullptr || widget->isModal())
+            widget->activateWindow();
+        return false;
+    }
+};
+
+} // namespace
+
+void giveDialogsTheKeyboard()
+{
+    static QPointer<DialogActivator> activator;
+    if (activator != nullptr || qApp == nullptr)
+        return;
+    activator = new DialogActivator(qApp);
+    qApp->installEventFilter(activator);
+}
