@@ -374,7 +374,12 @@ QWidget* frmLargeRender::messageParent()
 void frmLargeRender::ReturnToCatalog()
 {
     const QPointer<QWidget> catalogWindow = parentWidget();
-    close();
+    // Hidden rather than closed: a close destroys the native window, which
+    // the next load would make anew. Closes from outside the program (its
+    // end, the owner's) unload it all the same.
+    unregister();
+    hide();
+    keepForTheNextLoad();
     if (catalogWindow != nullptr) {
         // Activating the window gives the focus back to the control that had
         // it; only a window that never had a focused control takes it itself.

@@ -65,6 +65,7 @@ private slots:
     void keysReachTheWindow();
     void dialogsTakeTheKeyboard_data();
     void dialogsTakeTheKeyboard();
+    void backToCatalogKeepsTheNativeWindow();
 
 private:
     frmLargeRender* drawnRender();
@@ -405,6 +406,23 @@ void tst_RenderX11::dialogsTakeTheKeyboard()
     QTRY_COMPARE(frmLargeRender::loaded(), nullptr);
     if (dialog == QLatin1String("Save As"))
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("217.bmp"))));
+}
+
+// "Back To Catalog" hides the window with its X window, and the next render
+// shows that same X window again instead of making a new one.
+void tst_RenderX11::backToCatalogKeepsTheNativeWindow()
+{
+    frmLargeRender* render = drawnRender();
+    QVERIFY(render != nullptr);
+    const WId shown = render->internalWinId();
+    QVERIFY(shown != 0);
+    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    render->mnuBack->trigger();
+    QCOMPARE(frmLargeRender::loaded(), nullptr);
+    QVERIFY(!render->isVisible());
+    QCOMPARE(render->internalWinId(), shown);
+    QCOMPARE(drawnRender(), render);
+    QCOMPARE(render->internalWinId(), shown);
 }
 
 QTEST_MAIN(tst_RenderX11)
