@@ -21,8 +21,8 @@ inline QWidget* make(QSize size)
     palette.setColor(QPalette::Window, colour);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    window->setGeometry(renderlayout::windowGeometry(size, screenGeometry(window),
-        TwipScale::forWidget(window)));
+    window->setGeometry(
+        renderlayout::windowGeometry(size, screenGeometry(window), TwipScale::forWidget(window)));
     return window;
 }
 

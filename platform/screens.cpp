@@ -25,7 +25,8 @@ QPoint centredTopLeft(QSize window, QRect screen)
 {
     const auto centred = [](int start, int screenLength, int windowLength) {
         return start
-            + static_cast<int>(core::roundHalfEven((static_cast<double>(screenLength) - windowLength) / 2.0));
+            + static_cast<int>(
+                core::roundHalfEven((static_cast<double>(screenLength) - windowLength) / 2.0));
     };
     return { centred(screen.left(), screen.width(), window.width()),
         centred(screen.top(), screen.height(), window.height()) };

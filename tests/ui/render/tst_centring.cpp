@@ -75,7 +75,8 @@ void tst_Centring::progressWindow()
     progress->showWithCaption(QStringLiteral("Drawing..."));
     const QRect placed = progress->geometry();
     progress->close();
-    QVERIFY2(offCentre(placed, screenRect()).isEmpty(), qPrintable(offCentre(placed, screenRect())));
+    QVERIFY2(offCentre(placed, screenRect()).isEmpty(),
+        qPrintable(offCentre(placed, screenRect())));
 }
 
 void tst_Centring::renderWindow_data()

@@ -1,5 +1,5 @@
-#include "support/modaldialogs.h"
 #include "sizedialogtesting.h"
+#include "support/modaldialogs.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
@@ -52,8 +52,8 @@ bool compositorRunning()
         nullptr);
     if (atom == nullptr)
         return false;
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(connection,
+        xcb_get_selection_owner(connection, atom->atom), nullptr);
     const bool owned = owner != nullptr && owner->owner != XCB_NONE;
     free(owner);
     free(atom);
@@ -150,7 +150,8 @@ void tst_FirstRender::screenShowsThePicture()
         = typedSize.isValid() ? typedSize : QGuiApplication::primaryScreen()->geometry().size();
     QCOMPARE(render->Picture1->image().size(), expected);
     QTRY_VERIFY2_WITH_TIMEOUT(unshownPoints(*render).isEmpty(),
-        qPrintable(QStringLiteral("the screen does not show the picture at") + unshownPoints(*render)),
+        qPrintable(
+            QStringLiteral("the screen does not show the picture at") + unshownPoints(*render)),
         20000);
 }
 

@@ -373,7 +373,8 @@ void tst_RenderX11::dialogsTakeTheKeyboard()
             && QTest::qWaitFor([shown] { return shown->isActiveWindow(); }, 5000);
         const QPointer<QWidget> guard(shown);
         if (hadTheKeyboard)
-            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Return") });
+            QProcess::execute(QStringLiteral("xdotool"),
+                { QStringLiteral("key"), QStringLiteral("Return") });
         // A key that went elsewhere leaves the dialog open: it goes, so that
         // the test ends.
         QTimer::singleShot(hadTheKeyboard ? 10000 : 0, qApp, [guard] {

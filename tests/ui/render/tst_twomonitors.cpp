@@ -1,6 +1,6 @@
+#include "sizedialogtesting.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
-#include "sizedialogtesting.h"
 
 #include "app/dummymodule.h"
 #include "platform/screens.h"
