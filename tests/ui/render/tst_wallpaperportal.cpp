@@ -29,7 +29,7 @@ using namespace testsupport;
 // private session bus and X server that tests/support/with-portal and
 // with-xvfb give it. ctest runs it three times: with GNOME's portal
 // (setsTheBackground, cancelledPreviewKeepsTheBackground,
-// failureOfTheDesktopIsTold), with no portal (noPortal, and
+// failureOfTheDesktopIsTold, rememberedDenialIsTold), with no portal (noPortal, and
 // noAnswerEndsTheWait with a stand-in that never answers) and with a portal
 // that has no Wallpaper backend (noWallpaperBackend). The portal's dialogs
 // are answered as a user answers them, with the mouse.
@@ -43,6 +43,7 @@ private slots:
     void setsTheBackground();
     void cancelledPreviewKeepsTheBackground();
     void failureOfTheDesktopIsTold();
+    void rememberedDenialIsTold();
     void noPortal();
     void noWallpaperBackend();
     void noAnswerEndsTheWait();
@@ -331,6 +332,74 @@ void tst_WallpaperPortal::failureOfTheDesktopIsTold()
     QCOMPARE(messages.icons.first(), QMessageBox::Warning);
     QVERIFY(render->mnuDesktopBackground->isEnabled());
     QVERIFY(QDir(copy).removeRecursively());
+}
+
+// Another program asks without a preview, and the portal asks the user
+// first; Deny is remembered for every program that is not sandboxed, this
+// one included, whose own request is then refused without a dialog. Runs
+// last: the denial stays.
+void tst_WallpaperPortal::rememberedDenialIsTold()
+{
+    const QString another = QStringLiteral("file://") + picturesFile();
+    const ToolRun asked = runTool(QStringLiteral("gdbus"),
+        { QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("--object-path"),
+            QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("--method"),
+            QStringLiteral("org.freedesktop.portal.Wallpaper.SetWallpaperURI"), QString(), another,
+            QStringLiteral("{'show-preview': <false>}") });
+    QVERIFY2(asked.finished && asked.exitCode == 0, asked.errors.constData());
+
+    // "Allow Applications to Set Backgrounds?", with "Deny" at the left of
+    // the bottom row and "Allow" at its right; answered once drawn.
+    QString dialog;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dialog = tool(QStringLiteral("xdotool"),
+                         { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--class"), QStringLiteral("xdg-desktop-portal-gtk") })
+                                  .section(QLatin1Char('\n'), 0, 0);
+                     return !dialog.isEmpty();
+                 },
+                 30000),
+        "the portal's access dialog did not show");
+    const QRect frame = windowFrame(dialog);
+    const QPoint deny = frame.topLeft() + QPoint(frame.width() / 4, frame.height() - 18);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QImage at = QGuiApplication::primaryScreen()
+                                           ->grabWindow(0, deny.x(), deny.y(), 1, 1)
+                                           .toImage();
+                     return !at.isNull() && qGray(at.pixel(0, 0)) > 200;
+                 },
+                 30000),
+        "the portal's access dialog was not drawn");
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(deny.x()), QString::number(deny.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+    QVERIFY2(QTest::qWaitFor(
+                 [] {
+                     return tool(QStringLiteral("gdbus"),
+                         { QStringLiteral("call"), QStringLiteral("--session"),
+                             QStringLiteral("--dest"),
+                             QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                             QStringLiteral("--object-path"),
+                             QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                             QStringLiteral("--method"),
+                             QStringLiteral("org.freedesktop.impl.portal.PermissionStore.Lookup"),
+                             QStringLiteral("wallpaper"), QStringLiteral("wallpaper") })
+                         .contains(QLatin1String("'no'"));
+                 },
+                 30000),
+        "the denial was not stored");
+
+    frmLargeRender* render = drawn();
+    MessageWatcher messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+    QCOMPARE(messages.texts.first(),
+        QStringLiteral("The desktop refused to change its background. The picture is saved as "
+                       "%1.")
+            .arg(picturesFile()));
 }
 
 void tst_WallpaperPortal::noPortal()
