@@ -159,8 +159,8 @@ void frmLargeRender::DrawBack()
         return;
     }
 
-    const QRect geometry = renderlayout::windowGeometry(QSize(width, height),
-        screenGeometry(this), TwipScale::forWidget(this));
+    const QRect geometry = renderlayout::windowGeometry(QSize(width, height), screenGeometry(this),
+        TwipScale::forWidget(this));
     setGeometry(geometry);
     // The picture takes the size asked for even where a window manager
     // keeps the window smaller.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/wallpaperportal.h"
 #include "platform/popupmenu.h"
+#include "platform/wallpaperportal.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QString>
