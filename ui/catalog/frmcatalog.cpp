@@ -306,6 +306,9 @@ void frmCatalog::showAtStart()
         window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
             screen->availableGeometry()));
     window->show();
+    // The keyboard goes to the window at start, also where no window
+    // manager gives it the input focus.
+    window->activateWindow();
 }
 
 void frmCatalog::setSizeDialogOpener(SizeDialogOpener opener)

@@ -38,6 +38,8 @@ private slots:
     void keyboardInTheGrid_data();
     void keyboardInTheGrid();
     void tabReachesTheGridOnce();
+    void tabOrderWithTheGrid_data();
+    void tabOrderWithTheGrid();
 
     void paneIsATableOfThumbnails();
     void selectionFollowsTheFocus();
@@ -286,6 +288,38 @@ void tst_CatalogAccess::tabReachesTheGridOnce()
     QCOMPARE(focused(), thumbnail(2));
     QTest::keyClick(focused(), Qt::Key_Backtab);
     QCOMPARE(focused(), m_catalog->Select);
+}
+
+void tst_CatalogAccess::tabOrderWithTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 1;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << 1;
+    QTest::newRow("Tab, the grid at 57") << int(Qt::Key_Tab) << 57;
+    QTest::newRow("Shift+Tab, the grid at 57") << int(Qt::Key_Backtab) << 57;
+}
+
+// The spec's order with the grid, one stop, after "Select Picture".
+void tst_CatalogAccess::tabOrderWithTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, current);
+    m_catalog->Frame1->setCurrent(current);
+    QList<QWidget*> order { m_catalog->cmdGenerate, m_catalog->cmdUnload, m_catalog->Select,
+        thumbnail(current), m_catalog->sclPage->scrollBar() };
+    for (int k = 1; k <= 6; ++k)
+        order.append(m_catalog->scl[k]->scrollBar());
+    if (key == Qt::Key_Backtab)
+        std::reverse(order.begin() + 1, order.end());
+    m_catalog->cmdGenerate->setFocus();
+    QList<QWidget*> visited;
+    for (qsizetype i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(focused(), static_cast<Qt::Key>(key));
+        visited.append(focused());
+    }
+    order.append(order.takeFirst());
+    QCOMPARE(visited, order);
 }
 
 void tst_CatalogAccess::paneIsATableOfThumbnails()
