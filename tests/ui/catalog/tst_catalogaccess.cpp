@@ -238,14 +238,13 @@ void tst_CatalogAccess::keyboardInTheGrid_data()
         << false << QList<int>(6, Qt::Key_Down) << 61 << 1 << "";
     QTest::newRow("Page Down") << false << QList<int> { Qt::Key_PageDown } << 61 << 1 << "";
     QTest::newRow("End") << false << QList<int> { Qt::Key_End } << 343 << 29 << "";
-    QTest::newRow("End, Home") << false << QList<int> { Qt::Key_End, Qt::Key_Home } << 1 << 0
-                               << "";
+    QTest::newRow("End, Home") << false << QList<int> { Qt::Key_End, Qt::Key_Home } << 1 << 0 << "";
     QTest::newRow("Enter in select mode picks")
-        << true << QList<int> { Qt::Key_End, Qt::Key_Return } << 343 << 29
-        << "size dialog for 777";
+        << true << QList<int> { Qt::Key_End, Qt::Key_Return } << 343 << 29 << "size dialog for 777";
     QTest::newRow("Space in select mode picks 217")
-        << true << QList<int> { Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
-                       Qt::Key_Left, Qt::Key_Left, Qt::Key_Space }
+        << true
+        << QList<int> { Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
+               Qt::Key_Left, Qt::Key_Space }
         << 56 << 1 << "size dialog for 217";
 }
 
@@ -351,8 +350,8 @@ void tst_CatalogAccess::paneIsATableOfThumbnails()
     QCOMPARE(position->rowIndex(), 5);
     QCOMPARE(position->columnIndex(), 5);
     QCOMPARE(position->table()->object(), m_catalog->Frame1);
-    QVERIFY(cell->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::pressAction()));
+    QVERIFY(
+        cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     // The page bar is part of the pane too.
     QCOMPARE(pane->child(343)->child(0)->object(), m_catalog->sclPage->scrollBar());
 }
@@ -394,8 +393,7 @@ void tst_CatalogAccess::pressActionReturnsAtOnce_data()
 {
     QTest::addColumn<bool>("selectMode");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("picture information")
-        << false << "picture no. 56. combination serial: 217";
+    QTest::newRow("picture information") << false << "picture no. 56. combination serial: 217";
     QTest::newRow("select mode picks") << true << "size dialog for 217";
 }
 
@@ -549,11 +547,11 @@ void tst_CatalogAccess::enterAndAccessKeysPressButtons_data()
     QTest::newRow("Enter on Generate") << "cmdGenerate" << int(Qt::Key_Return) << 0 << 1 << false;
     QTest::newRow("keypad Enter on Generate")
         << "cmdGenerate" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << false;
-    QTest::newRow("Alt+G from a selector") << "scl(1)" << int(Qt::Key_G) << int(Qt::AltModifier)
-                                           << 1 << false;
+    QTest::newRow("Alt+G from a selector")
+        << "scl(1)" << int(Qt::Key_G) << int(Qt::AltModifier) << 1 << false;
     QTest::newRow("Enter on Select Picture") << "Select" << int(Qt::Key_Return) << 0 << 0 << true;
-    QTest::newRow("Alt+S from a selector") << "scl(3)" << int(Qt::Key_S) << int(Qt::AltModifier)
-                                           << 0 << true;
+    QTest::newRow("Alt+S from a selector")
+        << "scl(3)" << int(Qt::Key_S) << int(Qt::AltModifier) << 0 << true;
 }
 
 void tst_CatalogAccess::enterAndAccessKeysPressButtons()
