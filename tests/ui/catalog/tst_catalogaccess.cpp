@@ -514,7 +514,8 @@ void tst_CatalogAccess::focusIsVisible()
     QWidget* widget = catalogtesting::control(m_catalog, control);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
-    QVERIFY(widget != nullptr);
+    if (widget == nullptr)
+        QFAIL("no such control");
     m_catalog->Label1->setFocus();
     QVERIFY(!widget->hasFocus());
     const QImage unfocused = widget->grab().toImage();
