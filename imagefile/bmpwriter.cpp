@@ -123,8 +123,8 @@ void packBgrPortable(const std::uint32_t* pixels, std::int32_t count, unsigned c
 // One byte shuffle drops the fourth byte of four pixels. Each store writes
 // 16 bytes of which the next overwrites the last 4, so the loop stops while
 // 4 bytes of the row are still to come.
-__attribute__((target("ssse3"))) void packBgrSsse3(
-    const std::uint32_t* pixels, std::int32_t count, unsigned char* out)
+__attribute__((target("ssse3"))) void packBgrSsse3(const std::uint32_t* pixels, std::int32_t count,
+    unsigned char* out)
 {
     const __m128i dropAlpha = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     std::int32_t pixel = 0;
