@@ -9,7 +9,8 @@
 #       call. Arguments that start with "-" go to mmdebstrap as they are
 #       (such as --architectures=amd64,arm64), the others are packages. The
 #       tarball is named after a hash of all the arguments, so that each
-#       list of packages has its own.
+#       list of packages has its own. apt's package lists are not kept in
+#       it: apt-get update comes before any apt-get install inside.
 #   freshroot_unpack TARBALL DIR
 #       Unpacks the tarball into DIR (made, or empty) and copies in this
 #       machine's apt configuration, so that apt-get inside reaches the
@@ -43,7 +44,8 @@ freshroot_fail() {
 # build/) would never be there again; the user's cache folder outlives the
 # clones, and each run on this machine after the first pays no mmdebstrap.
 freshroot_cache_dir() {
-    local dir=${PELLUMARA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pellumara}/freshroot
+    local home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+    local dir=${PELLUMARA_CACHE_DIR:-${XDG_CACHE_HOME:-$home/.cache}/pellumara}/freshroot
     mkdir -p "$dir" && echo "$dir"
 }
 
