@@ -73,8 +73,11 @@ freshroot_tarball() {
         *) packages+=("$arg") ;;
         esac
     done
-    local key tarball
-    key=$(printf '%s\n' "$FRESHROOT_SUITE" "$(dpkg --print-architecture)" "$@" | sha256sum | cut -c1-16)
+    local key tarball sources=()
+    mapfile -t sources < <(freshroot_host_sources)
+    # New apt sources (another mirror or snapshot) make a new root as well.
+    key=$(printf '%s\n' "$FRESHROOT_SUITE" "$(dpkg --print-architecture)" "$@" \
+        | cat - "${sources[@]}" | sha256sum | cut -c1-16)
     tarball="$cache/$FRESHROOT_SUITE-$key.tar"
     (
         # Another check making the same root at the same time waits for it.
@@ -83,8 +86,7 @@ freshroot_tarball() {
         if [ -f "$tarball" ] && [ -z "$(find "$tarball" -mtime +"$FRESHROOT_MAX_AGE_DAYS")" ]; then
             exit 0
         fi
-        local sources=() include=() log="$tarball.log"
-        mapfile -t sources < <(freshroot_host_sources)
+        local include=() log="$tarball.log"
         [ ${#sources[@]} -gt 0 ] || freshroot_fail "this machine has no apt sources to make a root from" || exit
         [ ${#packages[@]} -eq 0 ] || include=("--include=$(IFS=,; echo "${packages[*]}")")
         echo "freshroot: making a $FRESHROOT_SUITE root (${packages[*]:-no further packages}) in $tarball" >&2
