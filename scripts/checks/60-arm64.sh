@@ -50,9 +50,21 @@ mark start
 
 tarball=$(freshroot_tarball --architectures=amd64,arm64 "${packages[@]}") || fail "no root"
 mark root-made
-freshroot_remove "$root"
+# The last run's root goes aside at once and is removed in the background:
+# deleting its many small files can take minutes on a busy disk.
 mkdir -p "$work"
-mark last-root-removed
+if [ -d "$root" ]; then
+    freshroot_stop "$root"
+    freshroot_unmount "$root"
+    [ -z "$(freshroot_mounts "$root")" ] || fail "$root is still mounted; left as it is"
+    mv "$root" "$work/old-root.$$"
+fi
+for old in "$work"/old-root.*; do
+    if [ -d "$old" ]; then
+        (rm -rf --one-file-system "$old" </dev/null >/dev/null 2>&1 &)
+    fi
+done
+mark last-root-moved
 # The compiler's cache lives in the root while the build runs and goes back
 # beside the root's tarball afterwards, however the check ends. A second run
 # at the same time finds none and compiles everything.
