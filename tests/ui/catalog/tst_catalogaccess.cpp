@@ -1,4 +1,5 @@
 #include "catalogtesting.h"
+#include "support/modaldialogs.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 // The catalog with the keyboard alone and through assistive technology: the
 // thumbnail grid's keys, its table of cells, the selectors' values, visible
@@ -73,35 +73,14 @@ private:
     QStringList m_opened;
 };
 
+using testsupport::MessageBoxAnswerer;
+
 namespace {
 
 QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
-
-// While it exists, answers every message box that opens with OK and keeps
-// the last one's text.
-class MessageBoxAnswerer
-{
-public:
-    MessageBoxAnswerer()
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        m_poll.start();
-    }
-
-    std::optional<QString> seen;
-
-private:
-    QTimer m_poll;
-};
 
 void collectNames(QAccessibleInterface* iface, QStringList& names, int depth = 0)
 {
@@ -262,8 +241,8 @@ void tst_CatalogAccess::keyboardInTheGrid()
     MessageBoxAnswerer answerer;
     for (const int key : keys)
         QTest::keyClick(focused(), static_cast<Qt::Key>(key));
-    if (answerer.seen)
-        m_opened.append(*answerer.seen);
+    if (!answerer.seen.isEmpty())
+        m_opened.append(answerer.seen.last().text);
 
     // A box gives the keyboard back once its window is active again.
     QTRY_COMPARE(focused(), thumbnail(focus));
@@ -408,9 +387,9 @@ void tst_CatalogAccess::pressActionReturnsAtOnce()
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     MessageBoxAnswerer answerer;
-    QTRY_VERIFY(!m_opened.isEmpty() || answerer.seen.has_value());
-    if (answerer.seen)
-        m_opened.append(*answerer.seen);
+    QTRY_VERIFY(!m_opened.isEmpty() || !answerer.seen.isEmpty());
+    if (!answerer.seen.isEmpty())
+        m_opened.append(answerer.seen.last().text);
     QCOMPARE(m_opened.join(u'|'), opened);
 }
 
