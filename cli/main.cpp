@@ -72,7 +72,7 @@ int run(int argc, char* argv[])
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         problems = cli::renderAll(command.target, command.size,
             command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
-            cli::workerCount(command.size, cores), progress);
+            cli::workerCount(cores), progress);
     }
     for (const QString& problem : problems)
         complain(problem, failed);

@@ -20,9 +20,6 @@
 namespace cli {
 namespace {
 
-// Pictures in memory at once for --all, whatever the number of cores.
-constexpr qint64 memoryBudget = qint64 { 4 } << 30;
-
 // The line that tells why the picture for path could not be had.
 QString pictureProblem(const QString& path, const QString& reason)
 {
@@ -142,11 +139,9 @@ std::optional<QString> renderOne(const Combination& combination, QSize size, con
         &progress, 0);
 }
 
-int workerCount(QSize size, int cores)
+int workerCount(int cores)
 {
-    const qint64 pictureBytes = qint64 { size.width() } * size.height() * 4;
-    const qint64 fitting = memoryBudget / std::max<qint64>(pictureBytes, 1);
-    return static_cast<int>(std::clamp<qint64>(std::min<qint64>(cores, fitting), 1, 343));
+    return std::clamp(cores, 1, 343);
 }
 
 QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,

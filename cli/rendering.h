@@ -19,9 +19,9 @@ namespace cli {
 std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
     ProgressLine& progress);
 
-// How many pictures of this size are painted at once: one a core, as many
-// as fit a few gibibytes of memory, and at least one.
-int workerCount(QSize size, int cores);
+// How many pictures are painted at once: one a core, at least one. Each
+// holds only a few of its bands in memory, whatever its size.
+int workerCount(int cores);
 
 // Every combination as folder/<serial> with the kind's extension, painted
 // and written by up to `workers` threads, fewer where the system starts no

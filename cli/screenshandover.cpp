@@ -23,7 +23,7 @@ QByteArray helperPath()
         return QByteArray(PELLUMARA_SCREENS_HELPER);
     const QByteArray program(self, length);
     const QByteArray folder = program.left(program.lastIndexOf('/') + 1);
-    const QByteArray beside = folder + helperName;
+    QByteArray beside = folder + helperName;
     if (access(beside.constData(), X_OK) == 0)
         return beside;
     return folder + PELLUMARA_SCREENS_HELPER_FROM_BINARY "/" + helperName;

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 namespace imagefile::formats {
 namespace {
 
@@ -91,9 +95,10 @@ std::int32_t rowsFor(qint64 bytes, qint64 rowBytes)
     return static_cast<std::int32_t>(std::max<qint64>(1, bytes / std::max<qint64>(rowBytes, 1)));
 }
 
-// Four pixels at a time into three 32-bit words, which compilers turn into
-// a few vector shuffles.
-void packBgr(const std::uint32_t* pixels, std::int32_t count, unsigned char* out)
+namespace {
+
+// Four pixels at a time into three 32-bit words.
+void packBgrPortable(const std::uint32_t* pixels, std::int32_t count, unsigned char* out)
 {
     std::int32_t pixel = 0;
     for (; pixel + 4 <= count; pixel += 4, out += 12) {
@@ -112,6 +117,37 @@ void packBgr(const std::uint32_t* pixels, std::int32_t count, unsigned char* out
         out[1] = static_cast<unsigned char>(p >> 8);
         out[2] = static_cast<unsigned char>(p >> 16);
     }
+}
+
+#if defined(__x86_64__)
+// One byte shuffle drops the fourth byte of four pixels. Each store writes
+// 16 bytes of which the next overwrites the last 4, so the loop stops while
+// 4 bytes of the row are still to come.
+__attribute__((target("ssse3"))) void packBgrSsse3(const std::uint32_t* pixels, std::int32_t count,
+    unsigned char* out)
+{
+    const __m128i dropAlpha = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    std::int32_t pixel = 0;
+    for (; pixel + 6 <= count; pixel += 4, out += 12) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + pixel));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, dropAlpha));
+    }
+    packBgrPortable(pixels + pixel, count - pixel, out);
+}
+#endif
+
+} // namespace
+
+void packBgr(const std::uint32_t* pixels, std::int32_t count, unsigned char* out)
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        packBgrSsse3(pixels, count, out);
+        return;
+    }
+#endif
+    packBgrPortable(pixels, count, out);
 }
 
 void packRgb(const std::uint32_t* pixels, std::int32_t count, unsigned char* out)

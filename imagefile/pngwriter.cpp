@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace imagefile::formats {
 namespace {
@@ -17,6 +18,11 @@ namespace {
 // zlib's default level; the pictures' smooth gradients gain little from more.
 constexpr int compressionLevel = 6;
 constexpr int bytesPerPixel = 3;
+
+// Compressing takes far longer than painting or writing, so a PNG's bands
+// are smaller than a BMP's: enough of them to keep every thread busy to the
+// end, each still far larger than the 32 KiB that deflate looks back.
+constexpr qint64 pngBandBytes = qint64 { 256 } << 10;
 
 enum Filter : unsigned char { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
 
@@ -31,38 +37,54 @@ unsigned char paethPredictor(int left, int up, int upLeft)
     return static_cast<unsigned char>(toUp <= toUpLeft ? up : upLeft);
 }
 
+// The byte that the filter predicts from the bytes to the left, above and
+// above to the left.
+template<Filter Kind>
+int predicted(int left, int up, int upLeft)
+{
+    if constexpr (Kind == Sub)
+        return left;
+    else if constexpr (Kind == Up)
+        return up;
+    else if constexpr (Kind == Average)
+        return (left + up) / 2;
+    else if constexpr (Kind == Paeth)
+        return paethPredictor(left, up, upLeft);
+    else
+        return 0;
+}
+
 // One filtered row, and the sum of its bytes taken as signed distances from
-// zero: the smallest sum tends to compress best.
-std::uint64_t filterRow(Filter filter, const unsigned char* row, const unsigned char* above,
-    qsizetype length, unsigned char* out)
+// zero: the smallest sum tends to compress best. One loop for each filter,
+// with no branch inside, which compilers turn into vector code.
+template<Filter Kind>
+std::uint64_t filterRow(const unsigned char* row, const unsigned char* above, qsizetype length,
+    unsigned char* out)
 {
     std::uint64_t sum = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const int left = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
-        const int upLeft = i >= bytesPerPixel ? above[i - bytesPerPixel] : 0;
-        int predicted = 0;
-        switch (filter) {
-        case None:
-            break;
-        case Sub:
-            predicted = left;
-            break;
-        case Up:
-            predicted = above[i];
-            break;
-        case Average:
-            predicted = (left + above[i]) / 2;
-            break;
-        case Paeth:
-            predicted = paethPredictor(left, above[i], upLeft);
-            break;
-        }
-        const auto value = static_cast<unsigned char>(row[i] - predicted);
+    const auto put = [&](qsizetype i, int left, int upLeft) {
+        const auto value
+            = static_cast<unsigned char>(row[i] - predicted<Kind>(left, above[i], upLeft));
         out[i] = value;
-        sum += value < 128 ? value : 256 - value;
-    }
+        sum += value < 128 ? value : 256u - value;
+    };
+    const qsizetype lead = std::min<qsizetype>(bytesPerPixel, length);
+    for (qsizetype i = 0; i < lead; ++i)
+        put(i, 0, 0);
+    for (qsizetype i = lead; i < length; ++i)
+        put(i, row[i - bytesPerPixel], above[i - bytesPerPixel]);
     return sum;
 }
+
+using RowFilter
+    = std::uint64_t (*)(const unsigned char*, const unsigned char*, qsizetype, unsigned char*);
+constexpr std::array<std::pair<Filter, RowFilter>, 5> rowFilters { {
+    { None, filterRow<None> },
+    { Sub, filterRow<Sub> },
+    { Up, filterRow<Up> },
+    { Average, filterRow<Average> },
+    { Paeth, filterRow<Paeth> },
+} };
 
 // Appends a chunk's length and type.
 void putChunkStart(QByteArray& out, const char* type, quint32 length)
@@ -192,9 +214,9 @@ private:
     {
         std::uint64_t bestSum = ~std::uint64_t { 0 };
         Filter bestFilter = None;
-        for (const Filter filter : { None, Sub, Up, Average, Paeth }) {
+        for (const auto& [filter, filterInto] : rowFilters) {
             const std::uint64_t sum
-                = filterRow(filter, m_row.data(), m_above.data(), m_rowBytes, m_candidate.data());
+                = filterInto(m_row.data(), m_above.data(), m_rowBytes, m_candidate.data());
             if (sum < bestSum) {
                 bestSum = sum;
                 bestFilter = filter;
@@ -246,7 +268,7 @@ private:
 
 std::int32_t pngRowsPerBand(const Picture& picture)
 {
-    return rowsFor(bandBytes, qint64 { picture.width } * bytesPerPixel + 1);
+    return rowsFor(pngBandBytes, qint64 { picture.width } * bytesPerPixel + 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace accessibility {
 
@@ -42,7 +43,8 @@ Traits& traitsFor(QWidget* widget)
 {
     auto& all = traitsByWidget();
     if (!all.contains(widget))
-        QObject::connect(widget, &QObject::destroyed, [widget] { traitsByWidget().remove(widget); });
+        QObject::connect(widget, &QObject::destroyed,
+            [widget] { traitsByWidget().remove(widget); });
     return all[widget];
 }
 
@@ -130,7 +132,7 @@ public:
     }
 
     bool isValid() const override { return m_menu != nullptr && m_action != nullptr; }
-    QObject* object() const override { return m_action; }
+    QObject* object() const override { return m_action.data(); }
     QWindow* window() const override { return m_menu->windowHandle(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override
@@ -221,16 +223,14 @@ public:
         }
         if (actionName != pressAction())
             return;
-        const QPointer<QAction> action = m_action;
+        QAction* action = m_action;
         // The whole chain of open menus closes, as a click on the entry
         // closes it.
         for (QWidget* menu = m_menu; qobject_cast<QMenu*>(menu) != nullptr;
              menu = menu->parentWidget())
             menu->hide();
-        QTimer::singleShot(0, action, [action] {
-            if (action != nullptr)
-                action->activate(QAction::Trigger);
-        });
+        // Dropped with the entry, should it go first.
+        runQueued(action, [action] { action->activate(QAction::Trigger); });
     }
 
     QStringList keyBindingsForAction(const QString& actionName) const override
@@ -262,6 +262,52 @@ private:
 
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_action;
+};
+
+// Work that runs from the event loop, in the order it came, unless its
+// context has gone or a modal dialog has opened meanwhile.
+class WorkQueue : public QObject
+{
+public:
+    static WorkQueue* instance()
+    {
+        static QPointer<WorkQueue> queue;
+        if (queue == nullptr)
+            queue = new WorkQueue(QCoreApplication::instance());
+        return queue.data();
+    }
+
+    void add(QObject* context, std::function<void()> work)
+    {
+        m_pending.push_back({ context, std::move(work) });
+        m_timer->start();
+    }
+
+private:
+    explicit WorkQueue(QObject* parent)
+        : QObject(parent)
+        , m_timer(new QTimer(this))
+    {
+        m_timer->setSingleShot(true);
+        m_timer->setInterval(0);
+        connect(m_timer, &QTimer::timeout, this, &WorkQueue::runPending);
+    }
+
+    void runPending()
+    {
+        const auto pending = std::exchange(m_pending, {});
+        for (const auto& [context, work] : pending)
+            if (context != nullptr && QApplication::activeModalWidget() == nullptr)
+                work();
+    }
+
+    struct Work
+    {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    QTimer* m_timer;
+    std::vector<Work> m_pending;
 };
 
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object)
@@ -325,10 +371,7 @@ void valueChanged(QWidget* widget)
 
 void runQueued(QObject* context, std::function<void()> work)
 {
-    QTimer::singleShot(0, context, [work = std::move(work)] {
-        if (QApplication::activeModalWidget() == nullptr)
-            work();
-    });
+    WorkQueue::instance()->add(context, std::move(work));
 }
 
 QString withoutMnemonic(const QString& caption)
@@ -394,7 +437,9 @@ QVariant WidgetAccessible::currentValue() const
 }
 
 // The values reported here are read only.
-void WidgetAccessible::setCurrentValue(const QVariant&) { }
+void WidgetAccessible::setCurrentValue(const QVariant&)
+{
+}
 
 QVariant WidgetAccessible::maximumValue() const
 {

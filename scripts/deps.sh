@@ -16,6 +16,7 @@ PELLUMARA_TEST_PACKAGES=(
     clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
     locales
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox xcompmgr imagemagick
+    at-spi2-core dbus-daemon python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
     desktop-file-utils appstream dpkg-dev file lintian devscripts
     mmdebstrap
     xclip dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas

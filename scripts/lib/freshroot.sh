@@ -9,7 +9,8 @@
 #       call. Arguments that start with "-" go to mmdebstrap as they are
 #       (such as --architectures=amd64,arm64), the others are packages. The
 #       tarball is named after a hash of all the arguments, so that each
-#       list of packages has its own.
+#       list of packages has its own. apt's package lists are not kept in
+#       it: apt-get update comes before any apt-get install inside.
 #   freshroot_unpack TARBALL DIR
 #       Unpacks the tarball into DIR (made, or empty) and copies in this
 #       machine's apt configuration, so that apt-get inside reaches the
@@ -43,7 +44,8 @@ freshroot_fail() {
 # build/) would never be there again; the user's cache folder outlives the
 # clones, and each run on this machine after the first pays no mmdebstrap.
 freshroot_cache_dir() {
-    local dir=${PELLUMARA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pellumara}/freshroot
+    local home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+    local dir=${PELLUMARA_CACHE_DIR:-${XDG_CACHE_HOME:-$home/.cache}/pellumara}/freshroot
     mkdir -p "$dir" && echo "$dir"
 }
 
@@ -71,8 +73,11 @@ freshroot_tarball() {
         *) packages+=("$arg") ;;
         esac
     done
-    local key tarball
-    key=$(printf '%s\n' "$FRESHROOT_SUITE" "$(dpkg --print-architecture)" "$@" | sha256sum | cut -c1-16)
+    local key tarball sources=()
+    mapfile -t sources < <(freshroot_host_sources)
+    # New apt sources (another mirror or snapshot) make a new root as well.
+    key=$(printf '%s\n' "$FRESHROOT_SUITE" "$(dpkg --print-architecture)" "$@" \
+        | cat - "${sources[@]}" | sha256sum | cut -c1-16)
     tarball="$cache/$FRESHROOT_SUITE-$key.tar"
     (
         # Another check making the same root at the same time waits for it.
@@ -81,8 +86,7 @@ freshroot_tarball() {
         if [ -f "$tarball" ] && [ -z "$(find "$tarball" -mtime +"$FRESHROOT_MAX_AGE_DAYS")" ]; then
             exit 0
         fi
-        local sources=() include=() log="$tarball.log"
-        mapfile -t sources < <(freshroot_host_sources)
+        local include=() log="$tarball.log"
         [ ${#sources[@]} -gt 0 ] || freshroot_fail "this machine has no apt sources to make a root from" || exit
         [ ${#packages[@]} -eq 0 ] || include=("--include=$(IFS=,; echo "${packages[*]}")")
         echo "freshroot: making a $FRESHROOT_SUITE root (${packages[*]:-no further packages}) in $tarball" >&2

@@ -144,7 +144,7 @@ void tst_RenderSize::memoryProblem()
     std::optional<testsupport::AddressSpaceLimit> limit;
     if (headroomMiB > 0) {
         if (!testsupport::AddressSpaceLimit::usable())
-            QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+            QSKIP("The address space cannot be limited here (AddressSanitizer, an emulator)");
         limit.emplace(rlim_t(headroomMiB) * testsupport::mebibytes);
         QVERIFY(limit->active());
     }

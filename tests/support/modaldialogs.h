@@ -175,4 +175,40 @@ inline MessageBoxSeen messageBoxDuring(const std::function<void()>& action)
     return seen;
 }
 
+// While it exists, answers every message box that shows, once, with its OK
+// button (or accepts one without), and notes what each box showed, in the
+// order they came: for boxes that open from an event rather than from a
+// call of the test.
+class MessageBoxAnswerer
+{
+public:
+    MessageBoxAnswerer()
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            seen.append(
+                { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons() });
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                        ok->click();
+                    else
+                        box->accept();
+                },
+                Qt::QueuedConnection);
+        });
+        m_poll.start();
+    }
+
+    QList<MessageBoxSeen> seen;
+
+private:
+    QTimer m_poll;
+};
+
 } // namespace testsupport

@@ -54,7 +54,7 @@ inline rlim_t addressSpaceInUse()
 // Limits the process's address space, while it exists, to what it takes
 // now and `headroom` bytes more, as on a machine with little memory.
 // AddressSanitizer reserves far more address space than any such limit
-// leaves, so it cannot be used there.
+// leaves, so it cannot be used there, nor where the limit does not hold.
 class AddressSpaceLimit
 {
 public:
@@ -75,10 +75,27 @@ public:
     AddressSpaceLimit(const AddressSpaceLimit&) = delete;
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 
-    static bool usable() { return !qEnvironmentVariableIsSet("ASAN_OPTIONS"); }
+    static bool usable() { return !qEnvironmentVariableIsSet("ASAN_OPTIONS") && limitHolds(); }
     bool active() const { return m_active; }
 
 private:
+    // A user-mode emulator (qemu) accepts a limit of the address space but,
+    // since its own memory would count too, keeps it to itself: the limit it
+    // reports stays as it was.
+    static bool limitHolds()
+    {
+        rlimit saved {};
+        if (getrlimit(RLIMIT_AS, &saved) != 0 || saved.rlim_cur == 0)
+            return false;
+        rlimit probe = saved;
+        --probe.rlim_cur;
+        rlimit reported {};
+        const bool held = setrlimit(RLIMIT_AS, &probe) == 0 && getrlimit(RLIMIT_AS, &reported) == 0
+            && reported.rlim_cur == probe.rlim_cur;
+        setrlimit(RLIMIT_AS, &saved);
+        return held;
+    }
+
     rlimit m_saved {};
     bool m_active = false;
 };

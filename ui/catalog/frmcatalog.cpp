@@ -73,14 +73,48 @@ QString selectorName(int k)
     return channel + (k <= 3 ? QStringLiteral(" from") : QStringLiteral(" to"));
 }
 
-QLabel* transparentLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
+QLabel* transparentLabel(const QString& text, Qt::Alignment alignment, const QString& name,
+    QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(alignment);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
+    label->setAccessibleName(name);
     return label;
+}
+
+// The channel's letter above selector k, on the channel's colour; it names
+// the selector's style for assistive technology.
+QLabel* channelLabel(int k, VbScrollBar* selector, QWidget* parent)
+{
+    const int channel = (k - 1) % 3;
+    auto* label = new QLabel(QStringLiteral("RGB").mid(channel, 1), parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(fonts::msSansSerif(13.5));
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, channelColours[channel]);
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+    label->setPalette(palette);
+    label->setBuddy(selector->scrollBar());
+    label->setAccessibleName(
+        selectorName(k) + QStringLiteral(" style ") + QString::number(selectorStartStyle));
+    return label;
+}
+
+QPushButton* selectButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("Select Picture"), parent);
+    button->setCheckable(true);
+    button->setFont(fonts::arial(15.75, true));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, QColor(224, 224, 224));
+    button->setPalette(palette);
+    button->setAccessibleName(QStringLiteral("Select Picture"));
+    button->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_S));
+    return button;
 }
 
 QPushButton* commandButton(const QString& caption, Qt::Key accessKey, QWidget* parent)
@@ -107,10 +141,11 @@ QString styleInWords(int style)
 // "red full, green off, blue style 7" for the serial 217.
 QString combinationInWords(const QString& serial)
 {
+    const combination::Styles styles = combination::stylesOf(serial);
     QStringList parts;
     for (int channel = 0; channel < 3 && channel < serial.size(); ++channel)
         parts.append(channelNames[channel].toLower() + u' '
-            + styleInWords(static_cast<int>(core::numericValue(serial.mid(channel, 1)))));
+            + styleInWords(styles[static_cast<std::size_t>(channel)]));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -153,71 +188,68 @@ frmCatalog::frmCatalog()
     Frame1 = new ThumbnailPane(this);
     Frame1->setAccessibleName(QStringLiteral("Thumbnails"));
     Frame1->setThumbnails(&picStyle);
-    place(Frame1, frame1Place);
     // Wheel turns over the thumbnails, which take none themselves, reach the
     // frame; the page bar keeps its own.
     Frame1->installEventFilter(this);
-
     sclPage = selectorBar(0, 0, 0, Frame1);
     sclPage->setAccessibleName(QStringLiteral("Page"));
-    place(sclPage, QRect(9240, 120, 255, 4725));
-
     auto* thumbnailTemplate = new PictureBox(Frame1);
     thumbnailTemplate->setTag(QStringLiteral("Anchor"));
     thumbnailTemplate->setAccessibleName(QStringLiteral("Thumbnail template"));
     thumbnailTemplate->hide();
     picStyle.append(thumbnailTemplate);
+
+    for (int k = 1; k <= 6; ++k) {
+        scl[k] = selectorBar(selectorDesignMinimum, selectorMaximum, selectorStartStyle, this);
+        scl[k]->setAccessibleName(selectorName(k));
+        lbl[k] = channelLabel(k, scl[k], this);
+    }
+    Label2 = transparentLabel(QStringLiteral("FROM"), Qt::AlignLeft | Qt::AlignTop,
+        QStringLiteral("From"), this);
+    Label3 = transparentLabel(QStringLiteral("TO"), Qt::AlignRight | Qt::AlignTop,
+        QStringLiteral("To"), this);
+    // The line is taller than the label; centred, the capitals fit.
+    Label1 = transparentLabel(QStringLiteral("R A N G E"), Qt::AlignCenter, QStringLiteral("Range"),
+        this);
+    Label1->setFont(fonts::font(QStringLiteral("Narkisim"), 21.75, 350));
+    Select = selectButton(this);
+    cmdGenerate = commandButton(QStringLiteral("Generate"), Qt::Key_G, this);
+    cmdUnload = commandButton(QStringLiteral("Unload Pictures"), Qt::Key_U, this);
+
+    placeControls();
+    orderTabs();
+    connectHandlers();
+    setFixedSize(m_scale.toPixels(clientSize));
+    Form_Load();
+}
+
+void frmCatalog::placeControls()
+{
+    // The design's places in twips, in the window or, for the page bar, in
+    // the thumbnail frame.
+    const Placement placements[] {
+        { Frame1, frame1Place },
+        { sclPage, QRect(9240, 120, 255, 4725) },
+        { Label2, QRect(1800, 5520, 495, 255) },
+        { Label3, QRect(3480, 5520, 255, 255) },
+        { Label1, QRect(1800, 6120, 1935, 375) },
+        { Select, QRect(5640, 5040, 3735, 855) },
+        { cmdGenerate, QRect(5640, 6000, 1815, 975) },
+        { cmdUnload, QRect(7560, 6000, 1815, 975) },
+    };
+    for (const Placement& placement : placements)
+        place(placement.control, placement.twips);
+    for (int k = 1; k <= 6; ++k) {
+        place(scl[k], QRect(QPoint(selectorLefts[k], selectorTop), selectorSize));
+        place(lbl[k], QRect(QPoint(selectorLefts[k], selectorLabelTop), selectorLabelSize));
+    }
     m_thumbnailTwips.emplace_back(QPoint(thumbnaillayout::firstLeft, thumbnaillayout::firstTop),
         thumbnaillayout::thumbnailSize);
     placeThumbnail(0);
+}
 
-    for (int k = 1; k <= 6; ++k) {
-        const int channel = (k - 1) % 3;
-        scl[k] = selectorBar(selectorDesignMinimum, selectorMaximum, selectorStartStyle, this);
-        scl[k]->setAccessibleName(selectorName(k));
-        place(scl[k], QRect(QPoint(selectorLefts[k], selectorTop), selectorSize));
-
-        lbl[k] = new QLabel(QStringLiteral("RGB").mid(channel, 1), this);
-        lbl[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        lbl[k]->setFont(fonts::msSansSerif(13.5));
-        lbl[k]->setAutoFillBackground(true);
-        QPalette labelPalette = lbl[k]->palette();
-        labelPalette.setColor(QPalette::Window, channelColours[channel]);
-        labelPalette.setColor(QPalette::WindowText, labelPalette.color(QPalette::ButtonText));
-        lbl[k]->setPalette(labelPalette);
-        lbl[k]->setBuddy(scl[k]->scrollBar());
-        lbl[k]->setAccessibleName(
-            selectorName(k) + QStringLiteral(" style ") + QString::number(selectorStartStyle));
-        place(lbl[k], QRect(QPoint(selectorLefts[k], selectorLabelTop), selectorLabelSize));
-    }
-
-    Label2 = transparentLabel(QStringLiteral("FROM"), Qt::AlignLeft | Qt::AlignTop, this);
-    Label2->setAccessibleName(QStringLiteral("From"));
-    place(Label2, QRect(1800, 5520, 495, 255));
-    Label3 = transparentLabel(QStringLiteral("TO"), Qt::AlignRight | Qt::AlignTop, this);
-    Label3->setAccessibleName(QStringLiteral("To"));
-    place(Label3, QRect(3480, 5520, 255, 255));
-    // The line is taller than the label; centred, the capitals fit.
-    Label1 = transparentLabel(QStringLiteral("R A N G E"), Qt::AlignCenter, this);
-    Label1->setFont(fonts::font(QStringLiteral("Narkisim"), 21.75, 350));
-    Label1->setAccessibleName(QStringLiteral("Range"));
-    place(Label1, QRect(1800, 6120, 1935, 375));
-
-    Select = new QPushButton(QStringLiteral("Select Picture"), this);
-    Select->setCheckable(true);
-    Select->setFont(fonts::arial(15.75, true));
-    QPalette selectPalette = Select->palette();
-    selectPalette.setColor(QPalette::Button, QColor(224, 224, 224));
-    Select->setPalette(selectPalette);
-    Select->setAccessibleName(QStringLiteral("Select Picture"));
-    Select->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_S));
-    place(Select, QRect(5640, 5040, 3735, 855));
-
-    cmdGenerate = commandButton(QStringLiteral("Generate"), Qt::Key_G, this);
-    place(cmdGenerate, QRect(5640, 6000, 1815, 975));
-    cmdUnload = commandButton(QStringLiteral("Unload Pictures"), Qt::Key_U, this);
-    place(cmdUnload, QRect(7560, 6000, 1815, 975));
-
+void frmCatalog::orderTabs()
+{
     setTabOrder(cmdGenerate, cmdUnload);
     setTabOrder(cmdUnload, Select);
     setTabOrder(Select, sclPage);
@@ -227,7 +259,10 @@ frmCatalog::frmCatalog()
     for (int k = 1; k < 6; ++k)
         setTabOrder(scl[k], scl[k + 1]);
     cmdGenerate->setFocus();
+}
 
+void frmCatalog::connectHandlers()
+{
     for (int k = 1; k <= 6; ++k) {
         connect(scl[k], &VbScrollBar::change, this, [this, k] { scl_Change(k); });
         connect(scl[k], &VbScrollBar::scroll, this, [this, k] { scl_Scroll(k); });
@@ -243,9 +278,6 @@ frmCatalog::frmCatalog()
     for (QWidget* button : { static_cast<QWidget*>(Select), static_cast<QWidget*>(cmdGenerate),
              static_cast<QWidget*>(cmdUnload) })
         button->installEventFilter(this);
-
-    setFixedSize(m_scale.toPixels(clientSize));
-    Form_Load();
 }
 
 frmCatalog::~frmCatalog()
@@ -274,6 +306,9 @@ void frmCatalog::showAtStart()
         window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
             screen->availableGeometry()));
     window->show();
+    // The keyboard goes to the window at start, also where no window
+    // manager gives it the input focus.
+    window->activateWindow();
 }
 
 void frmCatalog::setSizeDialogOpener(SizeDialogOpener opener)
@@ -369,8 +404,8 @@ bool frmCatalog::thumbnailKey(int index, const QKeyEvent& key)
     }
     if ((key.modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) != Qt::NoModifier)
         return false;
-    const auto move = thumbnaillayout::gridKeyMove(key.key(), index, PictureCount,
-        sclPage->value(), thumbnaillayout::rowsShown(frame1Place.height()), sclPage->maximum());
+    const auto move = thumbnaillayout::gridKeyMove(key.key(), index, PictureCount, sclPage->value(),
+        thumbnaillayout::rowsShown(frame1Place.height()), sclPage->maximum());
     if (!move)
         return false;
     // The page bar's own change handler moves the rows.

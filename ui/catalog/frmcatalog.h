@@ -84,6 +84,10 @@ protected:
 private:
     frmCatalog();
 
+    // The constructor's steps once the controls are made.
+    void placeControls();
+    void orderTabs();
+    void connectHandlers();
     void place(QWidget* control, QRect twips);
     void placeThumbnail(int index);
     void tagThumbnail(int index, const QString& serial);

@@ -35,8 +35,7 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     Progress->setAccessibleName(QStringLiteral("Progress"));
     // The bar reads as the percentage it prints, none before the first.
     accessibility::setRole(Progress, QAccessible::ProgressBar);
-    accessibility::setValue(
-        Progress,
+    accessibility::setValue(Progress,
         [this] {
             return m_shownPercent ? progressbar::percentText(*m_shownPercent).chopped(1).toDouble()
                                   : 0.0;

@@ -55,6 +55,10 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
 {
     accessibility::install();
     accessibility::setRole(this, QAccessible::Window);
+    m_focusBack = new QTimer(this);
+    m_focusBack->setSingleShot(true);
+    m_focusBack->setInterval(0);
+    connect(m_focusBack, &QTimer::timeout, this, &frmLargeRender::takeFocusBack);
     setWindowTitle(QStringLiteral("Render"));
     Picture1 = new PictureBox(this, PictureBox::Border::None);
     accessibility::setRole(Picture1, QAccessible::Graphic);
@@ -451,7 +455,7 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
     // the keyboard back when it closes, once whatever it returns to is done.
     if (event->type() == QEvent::Hide && watched->parent() == this
         && static_cast<QWidget*>(watched)->isWindow())
-        QTimer::singleShot(0, this, &frmLargeRender::takeFocusBack);
+        m_focusBack->start();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/wallpaperportal.h"
 #include "platform/popupmenu.h"
+#include "platform/wallpaperportal.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QString>
@@ -90,6 +90,8 @@ private:
     SaveAsChooser m_saveAsChooser = showSaveAsDialog;
     // Asks once the window manager's close request has been handled.
     QTimer* m_closeRequest = nullptr;
+    // Takes the keyboard back once a dialog's closing has been handled.
+    QTimer* m_focusBack = nullptr;
     WallpaperPortal* m_wallpaper = nullptr;
     // The file handed to the desktop by the open request.
     QString m_wallpaperPath;

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace {
 
 QPointer<frmSelectSize> loadedDialog;
@@ -78,12 +80,46 @@ QGroupBox* frame(const QString& caption, QWidget* parent)
     return box;
 }
 
-QLineEdit* textBox(QWidget* parent)
+QLineEdit* textBox(const QString& name, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setFont(fonts::msSansSerif(12));
     box->setEnabled(false);
+    box->setAccessibleName(name);
     return box;
+}
+
+// An option button with an access key that leaves its caption as it is
+// drawn, named for assistive technology where the caption alone is unclear.
+QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QString& name,
+    QWidget* parent)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setShortcut(QKeyCombination(Qt::AltModifier, accessKey));
+    if (!name.isEmpty())
+        button->setAccessibleName(name);
+    return button;
+}
+
+OvalOutline* oval(QWidget* parent)
+{
+    auto* outline = new OvalOutline(parent);
+    outline->setBorderColor(QColor(0, 0, 192));
+    outline->setBorderWidth(2);
+    return outline;
+}
+
+QLabel* titleLabel(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("Select Render Size"), parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(fonts::msSansSerif(12, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, paleGrey);
+    palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    return label;
 }
 
 void useScreenSize(QLineEdit* box, std::int32_t& stored, int screenPixels)
@@ -119,7 +155,6 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     accessibility::setRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Select Render Size"));
-    const TwipScale scale = TwipScale::forScreen();
     // Controls without a font of their own take the window's design font.
     setFont(fonts::msSansSerif(8.25));
     QPalette grey = palette();
@@ -128,61 +163,62 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     setAutoFillBackground(true);
 
     // Made first so that it lies beneath every other control.
-    Shape1 = new OvalOutline(client());
-    Shape1->setBorderColor(QColor(0, 0, 192));
-    Shape1->setBorderWidth(2);
-    setTwipGeometry(Shape1, QRect(15, 15, 6255, 3135), scale);
-
-    lblWindowTitle = new QLabel(QStringLiteral("Select Render Size"), client());
-    lblWindowTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblWindowTitle->setFont(fonts::msSansSerif(12, true));
-    QPalette title = lblWindowTitle->palette();
-    title.setColor(QPalette::Window, paleGrey);
-    title.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    lblWindowTitle->setPalette(title);
-    lblWindowTitle->setAutoFillBackground(true);
-    setTwipGeometry(lblWindowTitle, QRect(840, 2280, 4575, 255), scale);
-
+    Shape1 = oval(client());
+    lblWindowTitle = titleLabel(client());
     fraWidth = frame(QStringLiteral("Width"), client());
-    setTwipGeometry(fraWidth, QRect(960, 600, 3735, 735), scale);
-    chkWFixed = new QRadioButton(QStringLiteral("Screen width"), fraWidth);
-    setTwipGeometry(chkWFixed, QRect(120, 240, 1335, 375), scale);
-    chkWUser = new QRadioButton(QStringLiteral("Other:"), fraWidth);
-    setTwipGeometry(chkWUser, QRect(1560, 240, 855, 375), scale);
-    txtWUser = textBox(fraWidth);
-    setTwipGeometry(txtWUser, QRect(2400, 240, 1215, 405), scale);
-
+    chkWFixed = optionButton(QStringLiteral("Screen width"), Qt::Key_W, {}, fraWidth);
+    chkWUser = optionButton(QStringLiteral("Other:"), Qt::Key_O, QStringLiteral("Other width"),
+        fraWidth);
+    txtWUser = textBox(QStringLiteral("Width in pixels"), fraWidth);
     fraHeight = frame(QStringLiteral("Height"), client());
-    setTwipGeometry(fraHeight, QRect(960, 1440, 3735, 735), scale);
-    chkHFIxed = new QRadioButton(QStringLiteral("Screen height"), fraHeight);
-    setTwipGeometry(chkHFIxed, QRect(120, 300, 1335, 255), scale);
-    chkHUser = new QRadioButton(QStringLiteral("Other:"), fraHeight);
-    setTwipGeometry(chkHUser, QRect(1560, 240, 855, 375), scale);
-    txtHUser = textBox(fraHeight);
-    setTwipGeometry(txtHUser, QRect(2400, 240, 1215, 420), scale);
-
+    chkHFIxed = optionButton(QStringLiteral("Screen height"), Qt::Key_H, {}, fraHeight);
+    chkHUser = optionButton(QStringLiteral("Other:"), Qt::Key_T, QStringLiteral("Other height"),
+        fraHeight);
+    txtHUser = textBox(QStringLiteral("Height in pixels"), fraHeight);
     cmdSendSize = symbolButton(QChar(0x2714), QStringLiteral("OK"), client());
     cmdSendSize->setDefault(true);
-    setTwipGeometry(cmdSendSize, QRect(4800, 600, 495, 735), scale);
     cmdCancel = symbolButton(QChar(0x2612), QStringLiteral("Cancel"), client());
-    setTwipGeometry(cmdCancel, QRect(4800, 1440, 495, 735), scale);
 
+    placeControls();
     // A press on a control goes to that control, never to the surface
     // beneath, so it starts no drag.
     const QList<QWidget*> controls { lblWindowTitle, fraWidth, fraHeight, cmdSendSize, cmdCancel };
     for (QWidget* control : controls)
         control->setAttribute(Qt::WA_NoMousePropagation);
+    orderTabs();
+    chkWFixed->setChecked(true);
+    chkHFIxed->setChecked(true);
+    chkWFixed->setFocus();
+    connectHandlers();
 
-    chkWUser->setAccessibleName(QStringLiteral("Other width"));
-    txtWUser->setAccessibleName(QStringLiteral("Width in pixels"));
-    chkHUser->setAccessibleName(QStringLiteral("Other height"));
-    txtHUser->setAccessibleName(QStringLiteral("Height in pixels"));
-    // Access keys that leave the captions as they are drawn.
-    chkWFixed->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_W));
-    chkWUser->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_O));
-    chkHFIxed->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_H));
-    chkHUser->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_T));
+    loadedDialog = this;
+    Form_Load();
+}
 
+void frmSelectSize::placeControls()
+{
+    // The design's places in twips, in the client area or in a frame.
+    const std::pair<QWidget*, QRect> placements[] {
+        { Shape1, QRect(15, 15, 6255, 3135) },
+        { lblWindowTitle, QRect(840, 2280, 4575, 255) },
+        { fraWidth, QRect(960, 600, 3735, 735) },
+        { chkWFixed, QRect(120, 240, 1335, 375) },
+        { chkWUser, QRect(1560, 240, 855, 375) },
+        { txtWUser, QRect(2400, 240, 1215, 405) },
+        { fraHeight, QRect(960, 1440, 3735, 735) },
+        { chkHFIxed, QRect(120, 300, 1335, 255) },
+        { chkHUser, QRect(1560, 240, 855, 375) },
+        { txtHUser, QRect(2400, 240, 1215, 420) },
+        { cmdSendSize, QRect(4800, 600, 495, 735) },
+        { cmdCancel, QRect(4800, 1440, 495, 735) },
+    };
+    const TwipScale scale = TwipScale::forScreen();
+    for (const auto& [control, twips] : placements)
+        setTwipGeometry(control, twips, scale);
+}
+
+void frmSelectSize::orderTabs()
+{
     setTabOrder(chkWFixed, chkWUser);
     setTabOrder(chkWUser, txtWUser);
     setTabOrder(txtWUser, chkHFIxed);
@@ -190,11 +226,10 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     setTabOrder(chkHUser, txtHUser);
     setTabOrder(txtHUser, cmdSendSize);
     setTabOrder(cmdSendSize, cmdCancel);
+}
 
-    chkWFixed->setChecked(true);
-    chkHFIxed->setChecked(true);
-    chkWFixed->setFocus();
-
+void frmSelectSize::connectHandlers()
+{
     // The handlers follow the option buttons' state, whatever changed it: a
     // click, a key or an assistive technology's action.
     const auto onChecked = [this](QRadioButton* option, void (frmSelectSize::*handler)()) {
@@ -211,9 +246,6 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     connect(txtHUser, &QLineEdit::textChanged, this, &frmSelectSize::txtHUser_Change);
     connect(cmdSendSize, &QPushButton::clicked, this, &frmSelectSize::cmdSendSize_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSize::cmdCancel_Click);
-
-    loadedDialog = this;
-    Form_Load();
 }
 
 frmSelectSize* frmSelectSize::loaded()

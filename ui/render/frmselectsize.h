@@ -54,6 +54,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's steps once the controls are made.
+    void placeControls();
+    void orderTabs();
+    void connectHandlers();
+
     void Form_Load();
     void chkWFixed_Click();
     void chkWUser_Click();

@@ -1,4 +1,5 @@
 #include "catalogtesting.h"
+#include "support/modaldialogs.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 // The catalog with the keyboard alone and through assistive technology: the
 // thumbnail grid's keys, its table of cells, the selectors' values, visible
@@ -38,6 +38,8 @@ private slots:
     void keyboardInTheGrid_data();
     void keyboardInTheGrid();
     void tabReachesTheGridOnce();
+    void tabOrderWithTheGrid_data();
+    void tabOrderWithTheGrid();
 
     void paneIsATableOfThumbnails();
     void selectionFollowsTheFocus();
@@ -71,35 +73,14 @@ private:
     QStringList m_opened;
 };
 
+using testsupport::MessageBoxAnswerer;
+
 namespace {
 
 QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
-
-// While it exists, answers every message box that opens with OK and keeps
-// the last one's text.
-class MessageBoxAnswerer
-{
-public:
-    MessageBoxAnswerer()
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        m_poll.start();
-    }
-
-    std::optional<QString> seen;
-
-private:
-    QTimer m_poll;
-};
 
 void collectNames(QAccessibleInterface* iface, QStringList& names, int depth = 0)
 {
@@ -236,14 +217,13 @@ void tst_CatalogAccess::keyboardInTheGrid_data()
         << false << QList<int>(6, Qt::Key_Down) << 61 << 1 << "";
     QTest::newRow("Page Down") << false << QList<int> { Qt::Key_PageDown } << 61 << 1 << "";
     QTest::newRow("End") << false << QList<int> { Qt::Key_End } << 343 << 29 << "";
-    QTest::newRow("End, Home") << false << QList<int> { Qt::Key_End, Qt::Key_Home } << 1 << 0
-                               << "";
+    QTest::newRow("End, Home") << false << QList<int> { Qt::Key_End, Qt::Key_Home } << 1 << 0 << "";
     QTest::newRow("Enter in select mode picks")
-        << true << QList<int> { Qt::Key_End, Qt::Key_Return } << 343 << 29
-        << "size dialog for 777";
+        << true << QList<int> { Qt::Key_End, Qt::Key_Return } << 343 << 29 << "size dialog for 777";
     QTest::newRow("Space in select mode picks 217")
-        << true << QList<int> { Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
-                       Qt::Key_Left, Qt::Key_Left, Qt::Key_Space }
+        << true
+        << QList<int> { Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
+               Qt::Key_Left, Qt::Key_Space }
         << 56 << 1 << "size dialog for 217";
 }
 
@@ -261,8 +241,8 @@ void tst_CatalogAccess::keyboardInTheGrid()
     MessageBoxAnswerer answerer;
     for (const int key : keys)
         QTest::keyClick(focused(), static_cast<Qt::Key>(key));
-    if (answerer.seen)
-        m_opened.append(*answerer.seen);
+    if (!answerer.seen.isEmpty())
+        m_opened.append(answerer.seen.last().text);
 
     // A box gives the keyboard back once its window is active again.
     QTRY_COMPARE(focused(), thumbnail(focus));
@@ -286,6 +266,38 @@ void tst_CatalogAccess::tabReachesTheGridOnce()
     QCOMPARE(focused(), thumbnail(2));
     QTest::keyClick(focused(), Qt::Key_Backtab);
     QCOMPARE(focused(), m_catalog->Select);
+}
+
+void tst_CatalogAccess::tabOrderWithTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 1;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << 1;
+    QTest::newRow("Tab, the grid at 57") << int(Qt::Key_Tab) << 57;
+    QTest::newRow("Shift+Tab, the grid at 57") << int(Qt::Key_Backtab) << 57;
+}
+
+// The spec's order with the grid, one stop, after "Select Picture".
+void tst_CatalogAccess::tabOrderWithTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, current);
+    m_catalog->Frame1->setCurrent(current);
+    QList<QWidget*> order { m_catalog->cmdGenerate, m_catalog->cmdUnload, m_catalog->Select,
+        thumbnail(current), m_catalog->sclPage->scrollBar() };
+    for (int k = 1; k <= 6; ++k)
+        order.append(m_catalog->scl[k]->scrollBar());
+    if (key == Qt::Key_Backtab)
+        std::reverse(order.begin() + 1, order.end());
+    m_catalog->cmdGenerate->setFocus();
+    QList<QWidget*> visited;
+    for (qsizetype i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(focused(), static_cast<Qt::Key>(key));
+        visited.append(focused());
+    }
+    order.append(order.takeFirst());
+    QCOMPARE(visited, order);
 }
 
 void tst_CatalogAccess::paneIsATableOfThumbnails()
@@ -317,8 +329,8 @@ void tst_CatalogAccess::paneIsATableOfThumbnails()
     QCOMPARE(position->rowIndex(), 5);
     QCOMPARE(position->columnIndex(), 5);
     QCOMPARE(position->table()->object(), m_catalog->Frame1);
-    QVERIFY(cell->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::pressAction()));
+    QVERIFY(
+        cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     // The page bar is part of the pane too.
     QCOMPARE(pane->child(343)->child(0)->object(), m_catalog->sclPage->scrollBar());
 }
@@ -360,8 +372,7 @@ void tst_CatalogAccess::pressActionReturnsAtOnce_data()
 {
     QTest::addColumn<bool>("selectMode");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("picture information")
-        << false << "picture no. 56. combination serial: 217";
+    QTest::newRow("picture information") << false << "picture no. 56. combination serial: 217";
     QTest::newRow("select mode picks") << true << "size dialog for 217";
 }
 
@@ -376,9 +387,9 @@ void tst_CatalogAccess::pressActionReturnsAtOnce()
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     MessageBoxAnswerer answerer;
-    QTRY_VERIFY(!m_opened.isEmpty() || answerer.seen.has_value());
-    if (answerer.seen)
-        m_opened.append(*answerer.seen);
+    QTRY_VERIFY(!m_opened.isEmpty() || !answerer.seen.isEmpty());
+    if (!answerer.seen.isEmpty())
+        m_opened.append(answerer.seen.last().text);
     QCOMPARE(m_opened.join(u'|'), opened);
 }
 
@@ -482,7 +493,8 @@ void tst_CatalogAccess::focusIsVisible()
     QWidget* widget = catalogtesting::control(m_catalog, control);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
-    QVERIFY(widget != nullptr);
+    if (widget == nullptr)
+        QFAIL("no such control");
     m_catalog->Label1->setFocus();
     QVERIFY(!widget->hasFocus());
     const QImage unfocused = widget->grab().toImage();
@@ -515,11 +527,11 @@ void tst_CatalogAccess::enterAndAccessKeysPressButtons_data()
     QTest::newRow("Enter on Generate") << "cmdGenerate" << int(Qt::Key_Return) << 0 << 1 << false;
     QTest::newRow("keypad Enter on Generate")
         << "cmdGenerate" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << false;
-    QTest::newRow("Alt+G from a selector") << "scl(1)" << int(Qt::Key_G) << int(Qt::AltModifier)
-                                           << 1 << false;
+    QTest::newRow("Alt+G from a selector")
+        << "scl(1)" << int(Qt::Key_G) << int(Qt::AltModifier) << 1 << false;
     QTest::newRow("Enter on Select Picture") << "Select" << int(Qt::Key_Return) << 0 << 0 << true;
-    QTest::newRow("Alt+S from a selector") << "scl(3)" << int(Qt::Key_S) << int(Qt::AltModifier)
-                                           << 0 << true;
+    QTest::newRow("Alt+S from a selector")
+        << "scl(3)" << int(Qt::Key_S) << int(Qt::AltModifier) << 0 << true;
 }
 
 void tst_CatalogAccess::enterAndAccessKeysPressButtons()

@@ -792,6 +792,18 @@ void tst_frmLargeRender::copyKeepsThePicture()
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
 }
 
+namespace {
+
+QAccessibleInterface* childNamed(QAccessibleInterface* parent, const QString& name)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->text(QAccessible::Name) == name)
+            return parent->child(i);
+    return nullptr;
+}
+
+} // namespace
+
 // An assistive technology finds the new entries by their names and runs
 // them through their press action, as it runs the others.
 void tst_frmLargeRender::newEntriesThroughAccessibility()
@@ -809,11 +821,8 @@ void tst_frmLargeRender::newEntriesThroughAccessibility()
         QVERIFY(menu != nullptr);
         QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
         QVERIFY(entries != nullptr);
-        QAccessibleInterface* entry = nullptr;
-        for (int i = 0; i < entries->childCount(); ++i)
-            if (entries->child(i)->text(QAccessible::Name) == name)
-                entry = entries->child(i);
-        QVERIFY2(entry != nullptr, qPrintable(name));
+        QAccessibleInterface* entry = childNamed(entries, name);
+        QVERIFY(entry != nullptr);
         QCOMPARE(entry->role(), QAccessible::MenuItem);
         QVERIFY(entry->actionInterface() != nullptr);
         QVERIFY(entry->actionInterface()->actionNames().contains(

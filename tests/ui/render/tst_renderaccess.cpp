@@ -65,15 +65,6 @@ QAccessibleInterface* accessible(QObject* object)
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QAccessibleInterface* namedChild(QAccessibleInterface* parent, const QString& name)
-{
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (QAccessibleInterface* child = parent->child(i);
-            child != nullptr && child->text(QAccessible::Name) == name)
-            return child;
-    return nullptr;
-}
-
 void collectNames(QAccessibleInterface* iface, QStringList& names)
 {
     for (int i = 0; i < iface->childCount(); ++i) {
@@ -157,11 +148,11 @@ void tst_RenderAccess::menuEntriesReturnAtOnce()
         ++asked;
         return std::nullopt;
     });
-    accessible(render)->actionInterface()->doAction(
-        QAccessibleActionInterface::showMenuAction());
+    accessible(render)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QTRY_VERIFY(render->mnuActions->isVisible());
     QAccessibleInterface* saveAs = accessible(render->mnuSaveAs);
-    QCOMPARE(saveAs->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
+    QCOMPARE(saveAs->text(QAccessible::Accelerator),
+        QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
     saveAs->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     // The dialog comes from the event loop, after the call has returned.
     QCOMPARE(asked, 0);
@@ -177,11 +168,11 @@ void tst_RenderAccess::everyEntryOffersPress()
         if (entry->isSeparator())
             continue;
         QAccessibleInterface* item = accessible(entry);
-        QVERIFY2(item != nullptr && item->actionInterface() != nullptr, qPrintable(entry->text()));
-        QVERIFY2(item->actionInterface()->actionNames().contains(
-                     QAccessibleActionInterface::pressAction()),
+        QAccessibleActionInterface* actions = item != nullptr ? item->actionInterface() : nullptr;
+        const QStringList names = actions != nullptr ? actions->actionNames() : QStringList();
+        QVERIFY2(names.contains(QAccessibleActionInterface::pressAction()),
             qPrintable(entry->text()));
-        QVERIFY(!item->text(QAccessible::Name).contains(u'&'));
+        QVERIFY(!accessible(entry)->text(QAccessible::Name).contains(u'&'));
     }
 }
 
@@ -245,13 +236,10 @@ void tst_RenderAccess::sizeDialogRolesAndNames_data()
     QTest::newRow("dialog") << "" << int(QAccessible::Dialog) << "Select Render Size";
     QTest::newRow("chkWFixed") << "chkWFixed" << int(QAccessible::RadioButton) << "Screen width";
     QTest::newRow("chkWUser") << "chkWUser" << int(QAccessible::RadioButton) << "Other width";
-    QTest::newRow("txtWUser") << "txtWUser" << int(QAccessible::EditableText)
-                              << "Width in pixels";
-    QTest::newRow("chkHFIxed") << "chkHFIxed" << int(QAccessible::RadioButton)
-                               << "Screen height";
+    QTest::newRow("txtWUser") << "txtWUser" << int(QAccessible::EditableText) << "Width in pixels";
+    QTest::newRow("chkHFIxed") << "chkHFIxed" << int(QAccessible::RadioButton) << "Screen height";
     QTest::newRow("chkHUser") << "chkHUser" << int(QAccessible::RadioButton) << "Other height";
-    QTest::newRow("txtHUser") << "txtHUser" << int(QAccessible::EditableText)
-                              << "Height in pixels";
+    QTest::newRow("txtHUser") << "txtHUser" << int(QAccessible::EditableText) << "Height in pixels";
     QTest::newRow("cmdSendSize") << "cmdSendSize" << int(QAccessible::Button) << "OK";
     QTest::newRow("cmdCancel") << "cmdCancel" << int(QAccessible::Button) << "Cancel";
 }

@@ -1,5 +1,6 @@
 #include "support/eventloop.h"
 #include "support/externaltool.h"
+#include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
 
 #include "app/dummymodule.h"
@@ -29,7 +30,7 @@ using namespace testsupport;
 // private session bus and X server that tests/support/with-portal and
 // with-xvfb give it. ctest runs it three times: with GNOME's portal
 // (setsTheBackground, cancelledPreviewKeepsTheBackground,
-// failureOfTheDesktopIsTold), with no portal (noPortal, and
+// failureOfTheDesktopIsTold, rememberedDenialIsTold), with no portal (noPortal, and
 // noAnswerEndsTheWait with a stand-in that never answers) and with a portal
 // that has no Wallpaper backend (noWallpaperBackend). The portal's dialogs
 // are answered as a user answers them, with the mouse.
@@ -43,6 +44,7 @@ private slots:
     void setsTheBackground();
     void cancelledPreviewKeepsTheBackground();
     void failureOfTheDesktopIsTold();
+    void rememberedDenialIsTold();
     void noPortal();
     void noWallpaperBackend();
     void noAnswerEndsTheWait();
@@ -63,32 +65,6 @@ private:
 };
 
 namespace {
-
-// Notes the text of each message box as it shows and closes it.
-class MessageWatcher : public QObject
-{
-public:
-    MessageWatcher()
-    {
-        m_poll.setInterval(10);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || box->property("seen").toBool())
-                return;
-            box->setProperty("seen", true);
-            texts << box->text();
-            icons << box->icon();
-            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
-        });
-        m_poll.start();
-    }
-
-    QStringList texts;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    QTimer m_poll;
-};
 
 // A portal that takes every wallpaper request and never answers it, as one
 // whose desktop shell is not running; it notes the requests it is asked to
@@ -261,7 +237,7 @@ QString tst_WallpaperPortal::background(const QString& key)
 void tst_WallpaperPortal::setsTheBackground()
 {
     frmLargeRender* render = drawn();
-    MessageWatcher messages;
+    MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     // The picture is kept in the pictures folder before the desktop sees
     // it, and the window stays usable while the desktop asks.
@@ -277,10 +253,10 @@ void tst_WallpaperPortal::setsTheBackground()
         qPrintable(transientFor));
     answerPreview(dialog, true);
 
-    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
-    QCOMPARE(messages.texts.first(),
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    QCOMPARE(messages.seen.first().text,
         QStringLiteral("The picture %1 is now the desktop background.").arg(picturesFile()));
-    QCOMPARE(messages.icons.first(), QMessageBox::Information);
+    QCOMPARE(messages.seen.first().icon, QMessageBox::Information);
     QVERIFY(render->mnuDesktopBackground->isEnabled());
     QCOMPARE(frmLargeRender::loaded(), render);
 
@@ -297,14 +273,14 @@ void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
 {
     const QString before = background();
     frmLargeRender* render = drawn();
-    MessageWatcher messages;
+    MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     const QString dialog = shownPreview();
     QVERIFY(!dialog.isEmpty());
     answerPreview(dialog, false);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
-    QVERIFY2(messages.texts.first().contains(QLatin1String("was not changed")),
-        qPrintable(messages.texts.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    QVERIFY2(messages.seen.first().text.contains(QLatin1String("was not changed")),
+        qPrintable(messages.seen.first().text));
     QCOMPARE(background(), before);
     QCOMPARE(QDir(wallpaperfile::picturesFolder()).entryList(QDir::Files),
         QStringList { QStringLiteral("217-320x200.png") });
@@ -318,45 +294,113 @@ void tst_WallpaperPortal::failureOfTheDesktopIsTold()
     QFile::remove(copy);
     QVERIFY(QDir().mkpath(copy + QStringLiteral("/in-the-way")));
     frmLargeRender* render = drawn();
-    MessageWatcher messages;
+    MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     const QString dialog = shownPreview();
     QVERIFY(!dialog.isEmpty());
     answerPreview(dialog, true);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
-    QCOMPARE(messages.texts.first(),
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    QCOMPARE(messages.seen.first().text,
         QStringLiteral("The desktop refused to change its background. The picture is saved as "
                        "%1.")
             .arg(picturesFile()));
-    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
     QVERIFY(render->mnuDesktopBackground->isEnabled());
     QVERIFY(QDir(copy).removeRecursively());
+}
+
+// Another program asks without a preview, and the portal asks the user
+// first; Deny is remembered for every program that is not sandboxed, this
+// one included, whose own request is then refused without a dialog. Runs
+// last: the denial stays.
+void tst_WallpaperPortal::rememberedDenialIsTold()
+{
+    const QString another = QStringLiteral("file://") + picturesFile();
+    const ToolRun asked = runTool(QStringLiteral("gdbus"),
+        { QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("--object-path"),
+            QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("--method"),
+            QStringLiteral("org.freedesktop.portal.Wallpaper.SetWallpaperURI"), QString(), another,
+            QStringLiteral("{'show-preview': <false>}") });
+    QVERIFY2(asked.finished && asked.exitCode == 0, asked.errors.constData());
+
+    // "Allow Applications to Set Backgrounds?", with "Deny" at the left of
+    // the bottom row and "Allow" at its right; answered once drawn.
+    QString dialog;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dialog = tool(QStringLiteral("xdotool"),
+                         { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--class"), QStringLiteral("xdg-desktop-portal-gtk") })
+                                  .section(QLatin1Char('\n'), 0, 0);
+                     return !dialog.isEmpty();
+                 },
+                 30000),
+        "the portal's access dialog did not show");
+    const QRect frame = windowFrame(dialog);
+    const QPoint deny = frame.topLeft() + QPoint(frame.width() / 4, frame.height() - 18);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QImage at = QGuiApplication::primaryScreen()
+                                           ->grabWindow(0, deny.x(), deny.y(), 1, 1)
+                                           .toImage();
+                     return !at.isNull() && qGray(at.pixel(0, 0)) > 200;
+                 },
+                 30000),
+        "the portal's access dialog was not drawn");
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(deny.x()), QString::number(deny.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+    QVERIFY2(QTest::qWaitFor(
+                 [] {
+                     return tool(QStringLiteral("gdbus"),
+                         { QStringLiteral("call"), QStringLiteral("--session"),
+                             QStringLiteral("--dest"),
+                             QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                             QStringLiteral("--object-path"),
+                             QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                             QStringLiteral("--method"),
+                             QStringLiteral("org.freedesktop.impl.portal.PermissionStore.Lookup"),
+                             QStringLiteral("wallpaper"), QStringLiteral("wallpaper") })
+                         .contains(QLatin1String("'no'"));
+                 },
+                 30000),
+        "the denial was not stored");
+
+    frmLargeRender* render = drawn();
+    MessageBoxAnswerer messages;
+    chooseSetAsBackground(render);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    QCOMPARE(messages.seen.first().text,
+        QStringLiteral("The desktop refused to change its background. The picture is saved as "
+                       "%1.")
+            .arg(picturesFile()));
 }
 
 void tst_WallpaperPortal::noPortal()
 {
     frmLargeRender* render = drawn();
-    MessageWatcher messages;
+    MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
-    const QString text = messages.texts.first();
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    const QString text = messages.seen.first().text;
     QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("org.freedesktop.portal.Desktop")), qPrintable(text));
     QVERIFY2(text.contains(picturesFile()), qPrintable(text));
-    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
     QVERIFY(render->mnuDesktopBackground->isEnabled());
 }
 
 void tst_WallpaperPortal::noWallpaperBackend()
 {
     frmLargeRender* render = drawn();
-    MessageWatcher messages;
+    MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
-    const QString text = messages.texts.first();
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    const QString text = messages.seen.first().text;
     QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("No such interface")), qPrintable(text));
-    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
 }
 
 // A request that the portal takes and never answers ends after the wait,
@@ -372,7 +416,7 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
 
     frmLargeRender* render = drawn();
     render->wallpaperPortal()->setAnswerTimeout(std::chrono::seconds(2));
-    MessageWatcher messages;
+    MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     QTRY_COMPARE_WITH_TIMEOUT(silent.requests.size(), 1, 10000);
     QVERIFY(!render->mnuDesktopBackground->isEnabled());
@@ -380,8 +424,8 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
         m_picture);
 
-    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 10000);
-    QCOMPARE(messages.texts.first(),
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 10000);
+    QCOMPARE(messages.seen.first().text,
         QStringLiteral("The desktop did not answer within 2 seconds, so the background was "
                        "probably not changed. The picture is saved as %1.")
             .arg(picturesFile()));

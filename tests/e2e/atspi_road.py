@@ -1,0 +1,361 @@
+#!/usr/bin/python3
+"""The typical road through the real program, seen through AT-SPI.
+
+    atspi_road.py --program PELLUMARA --renderer PELLUMARA_RENDER --road actions|keys
+
+Runs on the X server in DISPLAY and the session bus in
+DBUS_SESSION_BUS_ADDRESS, both private to the test. Accessibility is switched
+on as a desktop's screen reader does it, through the org.a11y.Status
+properties of the session bus, before the program starts.
+
+"actions" does the whole road through accessibility actions and values
+alone; "keys" through key presses alone, with no pointer event, and reads
+the program through AT-SPI only to wait for what it needs. Both raise the
+red TO selector to 3 and the blue FROM selector to 7, generate, pick
+combination 217, render and save it, and compare the saved file with the
+one pellumara-render writes for the same combination and size.
+
+Every step waits for a state (a window shown, a value, a file written),
+never for a fixed time, and fails naming what did not come.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+WAIT_SECONDS = 60
+POLL_SECONDS = 0.05
+
+
+class RoadFailed(Exception):
+    pass
+
+
+def switch_accessibility_on():
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    for prop in ("IsEnabled", "ScreenReaderEnabled"):
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, -1, None)
+
+
+class FocusWatch:
+    """The object that last told it took the focus. Popup menus are not in
+    the tree of their program; as for a screen reader, their entries are
+    met through their focus events."""
+
+    def __init__(self):
+        self.focused = None
+        self.listener = Atspi.EventListener.new(self.changed)
+        self.listener.register("object:state-changed:focused")
+
+    def changed(self, event):
+        if event.detail1:
+            self.focused = event.source
+
+
+def pump_events():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, probe, process=None, seconds=WAIT_SECONDS):
+    """Polls probe() until it gives something true; returns that."""
+    deadline = time.monotonic() + seconds
+    while True:
+        pump_events()
+        try:
+            found = probe()
+        except GLib.Error:
+            # An object that went away while it was read: look again.
+            found = None
+        if found:
+            return found
+        if process is not None and process.poll() is not None:
+            raise RoadFailed(f"the program ended (status {process.returncode}) "
+                             f"while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise RoadFailed(f"{what} did not come within {seconds} s")
+        time.sleep(POLL_SECONDS)
+
+
+def role(acc):
+    return acc.get_role_name()
+
+
+def states(acc):
+    return acc.get_state_set()
+
+
+def showing(acc):
+    return states(acc).contains(Atspi.StateType.SHOWING)
+
+
+def descendants(acc, depth=0):
+    if acc is None or depth > 12:
+        return
+    yield acc
+    for i in range(acc.get_child_count()):
+        yield from descendants(acc.get_child_at_index(i), depth + 1)
+
+
+class Program:
+    def __init__(self, args, home):
+        env = dict(os.environ)
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        env.pop("QT_ACCESSIBILITY", None)
+        env["HOME"] = home
+        env["QT_QPA_PLATFORM"] = "xcb"
+        self.process = subprocess.Popen([args.program], env=env)
+        self.focus = FocusWatch()
+
+    def app(self):
+        desktop = Atspi.get_desktop(0)
+        desktop.clear_cache()
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def find(self, wanted_role, name, within=None, shown=True):
+        """The first accessible of this role and name, shown on the screen."""
+        root = within or self.app()
+        if root is None:
+            return None
+        root.clear_cache()
+        for acc in descendants(root):
+            if role(acc) == wanted_role and acc.get_name() == name and (not shown or showing(acc)):
+                return acc
+        return None
+
+    def wait(self, wanted_role, name, within=None):
+        return wait_for(f'{wanted_role} "{name}"',
+                        lambda: self.find(wanted_role, name, within), self.process)
+
+    def focused(self):
+        watched = self.focus.focused
+        if watched is not None:
+            watched.clear_cache()
+            if states(watched).contains(Atspi.StateType.FOCUSED):
+                return watched
+        app = self.app()
+        if app is None:
+            return None
+        app.clear_cache()
+        for acc in descendants(app):
+            if states(acc).contains(Atspi.StateType.FOCUSED) and showing(acc):
+                return acc
+        return None
+
+    def wait_focus(self, wanted_role, name):
+        def probe():
+            acc = self.focused()
+            return acc if acc is not None and role(acc) == wanted_role \
+                and acc.get_name() == name else None
+        return wait_for(f'the focus on {wanted_role} "{name}"', probe, self.process)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def do_action(acc, name):
+    for i in range(acc.get_n_actions()):
+        if acc.get_action_name(i) == name:
+            if not acc.do_action(i):
+                raise RoadFailed(f'"{name}" on {role(acc)} "{acc.get_name()}" failed')
+            return
+    names = [acc.get_action_name(i) for i in range(acc.get_n_actions())]
+    raise RoadFailed(f'{role(acc)} "{acc.get_name()}" has no action "{name}", only {names}')
+
+
+def first_action(acc):
+    do_action(acc, acc.get_action_name(0))
+
+
+def set_value(program, name, value):
+    bar = program.wait("scroll bar", name)
+    if bar.get_minimum_value() != 1 or bar.get_maximum_value() != 7:
+        raise RoadFailed(f"{name} spans {bar.get_minimum_value()} to {bar.get_maximum_value()}")
+    bar.set_current_value(value)
+    wait_for(f"{name} at {value}", lambda: bar.get_current_value() == value, program.process)
+
+
+def without_resolution(bmp):
+    """The file but the resolution it records, the screen's own (the
+    info header's pixels per metre, at offsets 38 to 45)."""
+    return bmp[:38] + bmp[46:]
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+
+def road_by_actions(program, saved):
+    catalog = program.wait("frame", "Pellumara Generator")
+    set_value(program, "Red to", 3)
+    set_value(program, "Blue from", 7)
+    blue_to = program.wait("scroll bar", "Blue to")
+    wait_for("Blue to following to 7", lambda: blue_to.get_current_value() == 7, program.process)
+
+    do_action(program.wait("push button", "Generate"), "Press")
+    table = program.wait("table", "Thumbnails")
+    wait_for("three thumbnails", lambda: table.get_n_columns() == 3, program.process)
+
+    select = program.wait("check box", "Select Picture")
+    first_action(select)
+    wait_for("Select Picture pressed",
+             lambda: states(select).contains(Atspi.StateType.CHECKED), program.process)
+
+    cell = table.get_accessible_at(0, 1)
+    if cell.get_name() != "Thumbnail 2, combination 217":
+        raise RoadFailed(f'the second thumbnail is "{cell.get_name()}"')
+    do_action(cell, "Press")
+
+    dialog = program.wait("dialog", "Select Render Size")
+    for option, box, size in (("Other width", "Width in pixels", "64"),
+                              ("Other height", "Height in pixels", "48")):
+        first_action(program.wait("radio button", option, dialog))
+        text = program.wait("text", box, dialog)
+        wait_for(f"{box} enabled",
+                 lambda text=text: states(text).contains(Atspi.StateType.ENABLED),
+                 program.process)
+        text.set_text_contents(size)
+        wait_for(f"{box} reading {size}",
+                 lambda text=text: text.get_text(0, -1) == size, program.process)
+    do_action(program.wait("push button", "OK", dialog), "Press")
+
+    render = program.wait("frame", "Rendered picture, Combination 217, 64 by 48 pixels")
+    do_action(render, "ShowMenu")
+    save_as = program.wait_focus("menu item", "Save As...")
+    menu = save_as.get_parent()
+    if role(menu) != "popup menu" or menu.get_name() != "Actions":
+        raise RoadFailed(f'"Save As..." is in {role(menu)} "{menu.get_name()}"')
+    do_action(save_as, "Press")
+
+    save_dialog = program.wait("dialog", "Save rendered picture as...")
+    name_box = wait_for("the file name box focused", lambda: (
+        lambda acc: acc if acc is not None and role(acc) == "text" else None)(program.focused()),
+        program.process)
+    name_box.set_text_contents(saved)
+    do_action(program.wait("push button", "Save", save_dialog), "Press")
+    wait_for("the render window closed",
+             lambda: program.find("frame", render.get_name() or "") is None, program.process)
+    wait_for("the catalog active again",
+             lambda: states(catalog).contains(Atspi.StateType.ACTIVE), program.process)
+    return 64, 48
+
+
+def road_by_keys(program, saved_folder):
+    program.wait("frame", "Pellumara Generator")
+    program.wait_focus("push button", "Generate")
+    # Generate, Unload Pictures, Select Picture, the page bar, red and green
+    # FROM: the sixth Tab reaches blue FROM, whose top is style 7.
+    key(*["Tab"] * 6)
+    program.wait_focus("scroll bar", "Blue from")
+    key("Home")
+    key("Tab")
+    program.wait_focus("scroll bar", "Red to")
+    key("Up", "Up")
+    wait_for("Red to at 3",
+             lambda: program.find("scroll bar", "Red to").get_current_value() == 3,
+             program.process)
+    key("alt+g")
+    table = program.wait("table", "Thumbnails")
+    wait_for("three thumbnails", lambda: table.get_n_columns() == 3, program.process)
+    key("alt+s")
+    select = program.wait("check box", "Select Picture")
+    wait_for("Select Picture pressed",
+             lambda: states(select).contains(Atspi.StateType.CHECKED), program.process)
+    # The access key of a toggle button takes the focus there, and the grid
+    # follows it in the tab order.
+    program.wait_focus("check box", "Select Picture")
+    key("Tab")
+    program.wait_focus("table cell", "Thumbnail 1, combination 117")
+    key("Right")
+    program.wait_focus("table cell", "Thumbnail 2, combination 217")
+    key("Return")
+    program.wait_focus("radio button", "Screen width")
+    key("Return")
+    render = wait_for("the render window", lambda: next(
+        (acc for acc in descendants(program.app())
+         if role(acc) == "frame" and acc.get_name().startswith("Rendered picture, Combination 217")
+         and showing(acc)), None), program.process)
+    wait_for("the render window active",
+             lambda: states(render).contains(Atspi.StateType.ACTIVE), program.process)
+    # The screen's size, as the dialog proposed it.
+    size = render.get_size()
+    key("Menu")
+    program.wait_focus("menu item", "Save As...")
+    key("Return")
+    program.wait("dialog", "Save rendered picture as...")
+    wait_for("the file name box focused", lambda: (
+        lambda acc: acc is not None and role(acc) == "text")(program.focused()), program.process)
+    key("Return")
+    saved = os.path.join(saved_folder, "217.bmp")
+    wait_for("the render window closed", lambda: not any(
+        role(acc) == "frame" and acc.get_name().startswith("Rendered picture") and showing(acc)
+        for acc in descendants(program.app())), program.process)
+    return saved, size.x, size.y
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--renderer", required=True)
+    parser.add_argument("--road", choices=("actions", "keys"), required=True)
+    args = parser.parse_args()
+
+    switch_accessibility_on()
+    with tempfile.TemporaryDirectory() as home:
+        program = Program(args, home)
+        try:
+            if args.road == "actions":
+                saved = os.path.join(home, "road.bmp")
+                width, height = road_by_actions(program, saved)
+            else:
+                saved, width, height = road_by_keys(program, home)
+            wait_for(f"{saved} written", lambda: os.path.exists(saved), program.process)
+            reference = os.path.join(home, "reference.bmp")
+            subprocess.run([args.renderer, "217", f"{width}x{height}", reference], check=True)
+            with open(saved, "rb") as got, open(reference, "rb") as expected:
+                if without_resolution(got.read()) != without_resolution(expected.read()):
+                    raise RoadFailed(f"{saved} is not the picture of combination 217 "
+                                     f"at {width} x {height}")
+            print(f"road by {args.road}: saved combination 217 at {width} x {height}")
+        except RoadFailed as failure:
+            print(f"FAIL: road by {args.road}: {failure}", file=sys.stderr)
+            focused = program.focused()
+            if focused is not None:
+                print(f'The focus was on {role(focused)} "{focused.get_name()}"', file=sys.stderr)
+            print("What the program showed:", file=sys.stderr)
+            for acc in descendants(program.app()):
+                focus = " focused" if states(acc).contains(Atspi.StateType.FOCUSED) else ""
+                print(f'  {role(acc)} "{acc.get_name()}" showing={showing(acc)}{focus}',
+                      file=sys.stderr)
+            # The screen as it was, beside the test's output.
+            subprocess.run(["import", "-window", "root", f"atspi-road-{args.road}-failure.png"],
+                           check=False)
+            return 1
+        finally:
+            program.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
