@@ -32,7 +32,8 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     Progress->setFont(fonts::arial(15.75, true));
     setTwipGeometry(Progress, QRect(120, 480, 6975, 495), scale);
     Progress->clear();
-    Progress->setAccessibleName(QStringLiteral("Progress"));
+    // The caption names the bar: "Drawing..." at 37 percent.
+    lblCaption->setBuddy(Progress);
     // The bar reads as the percentage it prints, none before the first.
     accessibility::setRole(Progress, QAccessible::ProgressBar);
     accessibility::setValue(Progress,
@@ -105,7 +106,6 @@ void frmProgress::closeEvent(QCloseEvent* event)
 void frmProgress::showWithCaption(const QString& caption)
 {
     lblCaption->setText(caption);
-    Progress->setAccessibleName(caption);
     show();
     modPaintPellumara::setProgressDisplay(this);
     // Input waits until the work is done, and is then handled in order as if

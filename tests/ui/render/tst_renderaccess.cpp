@@ -365,6 +365,9 @@ void tst_RenderAccess::progressBarReportsItsPercentage()
     QAccessibleInterface* bar = accessible(progress->Progress);
     QCOMPARE(bar->role(), QAccessible::ProgressBar);
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Drawing..."));
+    const auto labels = bar->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.constFirst().first->object(), progress->lblCaption);
     QAccessibleValueInterface* value = bar->valueInterface();
     QVERIFY(value != nullptr);
     QCOMPARE(value->minimumValue().toDouble(), 0.0);
