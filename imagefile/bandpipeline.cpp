@@ -10,16 +10,17 @@
 namespace imagefile {
 namespace {
 
-// Two buffers for each thread: one band being made while its last one waits
-// to be written.
-constexpr int slotsPerThread = 2;
+// A buffer for each thread's band, and two more finished bands waiting to be
+// written: enough to keep the writer busy, few enough that their fresh
+// memory (each band's first touch costs its pages' faults) stays small.
+constexpr int waitingSlots = 2;
 
 class Ring
 {
 public:
     Ring(int bands, int threads)
         : m_bands(bands)
-        , m_slots(static_cast<std::size_t>(threads * slotsPerThread))
+        , m_slots(static_cast<std::size_t>(threads + waitingSlots))
     {
     }
 
