@@ -24,7 +24,7 @@ fail() {
 packages=(
     crossbuild-essential-arm64 cmake ninja-build pkgconf
     qt6-base-dev qt6-base-dev:arm64 qt6-base-private-dev:arm64
-    libxcb1-dev:arm64 libbenchmark-dev:arm64
+    libxcb1-dev:arm64 libbenchmark-dev:arm64 zlib1g-dev:arm64
     qemu-user-static fonts-dejavu-core ccache
 )
 # Pictures painted by both builds: every combination at a small odd size,
