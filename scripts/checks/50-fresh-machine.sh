@@ -38,7 +38,7 @@ started=$SECONDS
 step "the bare root"
 tarball=$(freshroot_tarball) || fail "no new Debian 12 root to try the README's commands in"
 root=$(mktemp -d "${TMPDIR:-/tmp}/pellumara-fresh.XXXXXX")
-trap 'freshroot_remove "$root"' EXIT
+trap 'freshroot_remove "$root"; step "the root removed"' EXIT
 freshroot_unpack "$tarball" "$root" || fail "cannot unpack $tarball into $root"
 # A place that root and any other user can read, as a shared checkout would be.
 clone=/usr/local/src/pellumara

@@ -187,11 +187,11 @@ freshroot_run() {
 
 # Ends whatever still runs inside the root.
 freshroot_stop() {
-    local root pid pids=()
+    local root pids=()
     root=$(realpath "$1") || return
-    for pid in /proc/[0-9]*; do
-        [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && pids+=("${pid#/proc/}")
-    done
+    # One pass over /proc, not a readlink for each of the machine's processes.
+    mapfile -t pids < <(find /proc -mindepth 2 -maxdepth 2 -name root -lname "$root" 2>/dev/null \
+        | cut -d/ -f3)
     [ ${#pids[@]} -eq 0 ] && return 0
     kill -TERM "${pids[@]}" 2>/dev/null
     sleep 1
