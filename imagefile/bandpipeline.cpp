@@ -1,5 +1,6 @@
 #include "imagefile/bandpipeline.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -10,17 +11,12 @@
 namespace imagefile {
 namespace {
 
-// A buffer for each thread's band, and two more finished bands waiting to be
-// written: enough to keep the writer busy, few enough that their fresh
-// memory (each band's first touch costs its pages' faults) stays small.
-constexpr int waitingSlots = 2;
-
 class Ring
 {
 public:
-    Ring(int bands, int threads)
+    Ring(int bands, int ringSize)
         : m_bands(bands)
-        , m_slots(static_cast<std::size_t>(threads + waitingSlots))
+        , m_slots(static_cast<std::size_t>(ringSize))
     {
     }
 
@@ -121,13 +117,13 @@ std::optional<QString> runInTurn(int bands, const EncoderFactory& makeEncoder, c
 
 } // namespace
 
-std::optional<QString> runBands(int bands, int threads, const EncoderFactory& makeEncoder,
-    const BandSink& sink)
+std::optional<QString> runBands(int bands, int threads, int slotsPerThread,
+    const EncoderFactory& makeEncoder, const BandSink& sink)
 {
     if (threads <= 1 || bands <= 1)
         return runInTurn(bands, makeEncoder, sink);
 
-    Ring ring(bands, threads);
+    Ring ring(bands, threads * std::max(slotsPerThread, 2));
     std::vector<std::jthread> workers;
     workers.reserve(static_cast<std::size_t>(threads));
     for (int index = 0; index < threads; ++index) {

@@ -38,9 +38,12 @@ using EncoderFactory = std::function<std::unique_ptr<BandEncoder>()>;
 using BandSink = std::function<std::optional<QString>(int band, const EncodedBand& encoded)>;
 
 // Bands 0 to bands - 1, made by `threads` threads (on the calling thread
-// alone for 1) and handed to sink in order. What the sink refuses with, or
-// nothing; an exception of an encoder comes out of this call.
-std::optional<QString> runBands(int bands, int threads, const EncoderFactory& makeEncoder,
-    const BandSink& sink);
+// alone for 1) and handed to sink in order. The ring holds slotsPerThread
+// bands for each thread, at least two: the bands go out in order, so a
+// thread that the system keeps waiting holds up the others once they have
+// filled the ring, and more slots give it more time. What the sink refuses
+// with, or nothing; an exception of an encoder comes out of this call.
+std::optional<QString> runBands(int bands, int threads, int slotsPerThread,
+    const EncoderFactory& makeEncoder, const BandSink& sink);
 
 } // namespace imagefile

@@ -166,8 +166,10 @@ std::optional<QString> writeBmp(const Picture& picture, QIODevice& device, const
     const std::int32_t rowsPerBand = rowsFor(bandBytes, bmpRowBytes(picture.width));
     const int bands = static_cast<int>((picture.height + rowsPerBand - 1) / rowsPerBand);
     qint64 written = 0;
+    // A band of 1 MiB in each slot: two for each thread.
     return runBands(
-        bands, picture.threads, [&] { return std::make_unique<BmpEncoder>(picture, rowsPerBand); },
+        bands, picture.threads, 2,
+        [&] { return std::make_unique<BmpEncoder>(picture, rowsPerBand); },
         [&](int, const EncodedBand& encoded) -> std::optional<QString> {
             if (auto problem = writeAll(device, encoded.bytes.constData(), encoded.bytes.size()))
                 return problem;

@@ -182,7 +182,12 @@ public:
         out.rawLength = static_cast<qint64>(m_raw.size());
         out.rawCheck = static_cast<std::uint32_t>(
             adler32_z(adler32_z(0, nullptr, 0), m_raw.data(), m_raw.size()));
-        compress(band == m_bands - 1, out.bytes);
+        compress(band == m_bands - 1, m_compressed);
+        // The slot keeps only the compressed bytes; the room deflate may
+        // need stays with the thread.
+        out.bytes.resize(m_compressed.size());
+        out.bytes.squeeze();
+        std::copy(m_compressed.cbegin(), m_compressed.cend(), out.bytes.begin());
         out.bytesCheck = static_cast<std::uint32_t>(
             crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(out.bytes.constData()),
                 static_cast<z_size_t>(out.bytes.size())));
@@ -263,6 +268,7 @@ private:
     std::vector<unsigned char> m_candidate;
     std::vector<unsigned char> m_best;
     std::vector<unsigned char> m_raw;
+    QByteArray m_compressed;
     z_stream m_stream {};
 };
 
@@ -312,8 +318,10 @@ std::optional<QString> writePng(const Picture& picture, QIODevice& device, const
             progress(static_cast<float>(band + 1) / static_cast<float>(bands));
         return std::nullopt;
     };
+    // A compressed band is small, and a band takes long to make: many slots
+    // for each thread.
     return runBands(
-        bands, picture.threads,
+        bands, picture.threads, 8,
         [&] { return std::make_unique<PngEncoder>(picture, rowsPerBand, bands); }, sink);
 }
 
