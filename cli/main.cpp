@@ -71,8 +71,8 @@ int run(int argc, char* argv[])
     } else {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         problems = cli::renderAll(command.target, command.size,
-            command.png ? cli::FileKind::Png : cli::FileKind::Bmp,
-            cli::workerCount(cores), progress);
+            command.png ? cli::FileKind::Png : cli::FileKind::Bmp, cli::workerCount(cores),
+            progress);
     }
     for (const QString& problem : problems)
         complain(problem, failed);
