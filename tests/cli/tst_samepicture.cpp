@@ -1,5 +1,6 @@
 #include "renderertestutils.h"
 #include "support/filecontents.h"
+#include "support/ownerwindow.h"
 
 #include "app/dummymodule.h"
 #include "cli/rendering.h"
@@ -50,10 +51,7 @@ void tst_SamePicture::init()
 
 void tst_SamePicture::cleanup()
 {
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    testsupport::closeRenderWindowAndOwner(m_catalog);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/render/frmlargerender.h"
+
 #include <QWidget>
 
 namespace testsupport {
@@ -13,6 +15,16 @@ inline QWidget* shownCatalogWindow()
     catalog->resize(400, 300);
     catalog->show();
     return catalog;
+}
+
+// Closes the render window, when one is loaded, and deletes its owner, as a
+// test's cleanup does; the caller lets the closed windows go.
+inline void closeRenderWindowAndOwner(QWidget*& owner)
+{
+    if (frmLargeRender* render = frmLargeRender::loaded())
+        render->close();
+    delete owner;
+    owner = nullptr;
 }
 
 } // namespace testsupport

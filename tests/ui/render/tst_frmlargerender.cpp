@@ -161,10 +161,7 @@ void tst_frmLargeRender::init()
 void tst_frmLargeRender::cleanup()
 {
     verifyModalsShown();
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    closeRenderWindowAndOwner(m_catalog);
     settle();
     QCOMPARE(frmLargeRender::loaded(), nullptr);
 }

@@ -3,6 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
 #include "support/resourcelimits.h"
 
 #include "app/dummymodule.h"
@@ -132,10 +133,7 @@ void tst_frmSelectSize::cleanup()
     verifyModalsShown();
     if (frmSelectSize* dialog = frmSelectSize::loaded())
         dialog->close();
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    closeRenderWindowAndOwner(m_catalog);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -93,10 +93,7 @@ void tst_RenderAccess::cleanup()
     verifyModalsShown();
     delete m_dialog;
     m_dialog = nullptr;
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    closeRenderWindowAndOwner(m_catalog);
     settle();
 }
 

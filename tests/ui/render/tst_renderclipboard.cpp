@@ -50,10 +50,7 @@ void tst_RenderClipboard::init()
 void tst_RenderClipboard::cleanup()
 {
     verifyModalsShown();
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    closeRenderWindowAndOwner(m_catalog);
     settle();
 }
 

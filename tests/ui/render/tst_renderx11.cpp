@@ -117,10 +117,7 @@ void tst_RenderX11::init()
 
 void tst_RenderX11::cleanup()
 {
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    closeRenderWindowAndOwner(m_catalog);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

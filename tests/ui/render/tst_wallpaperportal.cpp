@@ -153,10 +153,7 @@ void tst_WallpaperPortal::init()
 
 void tst_WallpaperPortal::cleanup()
 {
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    delete m_catalog;
-    m_catalog = nullptr;
+    closeRenderWindowAndOwner(m_catalog);
     settle();
 }
 
