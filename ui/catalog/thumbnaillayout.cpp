@@ -59,8 +59,8 @@ int pageShowing(int index, int page, int rowsShown, int pageMaximum)
     return std::clamp(page, 0, std::max(0, pageMaximum));
 }
 
-std::optional<GridMove> gridKeyMove(
-    int key, int current, int count, int page, int rowsShown, int pageMaximum)
+std::optional<GridMove> gridKeyMove(int key, int current, int count, int page, int rowsShown,
+    int pageMaximum)
 {
     if (count <= 0)
         return std::nullopt;

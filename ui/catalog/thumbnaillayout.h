@@ -73,8 +73,8 @@ struct GridMove
 // the rows shown, Home and End to the first and the last thumbnail; the page
 // changes only as far as needed to show the focus. Other keys, and a grid
 // without thumbnails, move nothing.
-std::optional<GridMove> gridKeyMove(
-    int key, int current, int count, int page, int rowsShown, int pageMaximum);
+std::optional<GridMove> gridKeyMove(int key, int current, int count, int page, int rowsShown,
+    int pageMaximum);
 
 // The page that shows thumbnail `index`: `page` where it does already.
 int pageShowing(int index, int page, int rowsShown, int pageMaximum);
