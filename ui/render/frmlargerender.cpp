@@ -453,8 +453,10 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
         close();
     // Any dialog of this window, the ones that come later included, gives
     // the keyboard back when it closes, once whatever it returns to is done.
+    // A popup menu never takes the keyboard from its window.
     if (event->type() == QEvent::Hide && watched->parent() == this
-        && static_cast<QWidget*>(watched)->isWindow())
+        && static_cast<QWidget*>(watched)->isWindow()
+        && static_cast<QWidget*>(watched)->windowType() != Qt::Popup)
         m_focusBack->start();
     return QWidget::eventFilter(watched, event);
 }
