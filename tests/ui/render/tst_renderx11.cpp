@@ -368,16 +368,17 @@ void tst_RenderX11::dialogsTakeTheKeyboard()
         opened = true;
         hadTheKeyboard = QTest::qWaitForWindowExposed(shown, 20000)
             && QTest::qWaitFor([shown] { return shown->isActiveWindow(); }, 5000);
-        const QPointer<QWidget> guard(shown);
-        if (hadTheKeyboard)
-            QProcess::execute(QStringLiteral("xdotool"),
-                { QStringLiteral("key"), QStringLiteral("Return") });
-        // A key that went elsewhere leaves the dialog open: it goes, so that
-        // the test ends.
-        QTimer::singleShot(hadTheKeyboard ? 10000 : 0, qApp, [guard] {
-            if (guard != nullptr)
-                guard->close();
-        });
+        // A dialog without the keyboard, or a key that went elsewhere, would
+        // leave it open: it goes, so that the test ends.
+        if (!hadTheKeyboard) {
+            shown->close();
+            return;
+        }
+        QProcess::execute(QStringLiteral("xdotool"),
+            { QStringLiteral("key"), QStringLiteral("Return") });
+        // The dialog's own loop runs this, so the dialog outlives the wait.
+        if (!QTest::qWaitFor([shown] { return !shown->isVisible(); }, 10000))
+            shown->close();
     };
     // As a user opens them: a right click on the picture, a click on the
     // menu's entry.
