@@ -92,6 +92,22 @@ inline bool pointerClick(QPoint global, int button = 1)
         && xdotool.exitCode() == 0;
 }
 
+// The same at a place in a widget, found by the X server from where its
+// window really is: just after a window manager placed a window, the
+// toolkit's idea of where it stands may lag behind.
+inline bool pointerClickOn(const QWidget* widget, QPoint local, int button = 1)
+{
+    const QWidget* window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, local);
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->winId()),
+            QString::number(inWindow.x()), QString::number(inWindow.y()), QStringLiteral("click"),
+            QString::number(button) });
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+        && xdotool.exitCode() == 0;
+}
+
 // A frameless window of one colour over the whole screen: whatever a window
 // region cuts away shows this colour.
 inline std::unique_ptr<QWidget> backdrop(const QColor& colour)

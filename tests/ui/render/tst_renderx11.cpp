@@ -1,5 +1,6 @@
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
+#include "support/x11screen.h"
 
 #include "app/dummymodule.h"
 #include "platform/closerequest.h"
@@ -382,22 +383,16 @@ void tst_RenderX11::dialogsTakeTheKeyboard()
     };
     // As a user opens them: a right click on the picture, a click on the
     // menu's entry.
-    const auto clickAt = [](QPoint point, const char* button) {
-        return QProcess::execute(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                QStringLiteral("click"), QLatin1String(button) });
-    };
-    QCOMPARE(clickAt(render->mapToGlobal(QPoint(20, 20)), "3"), 0);
+    QVERIFY(x11screen::pointerClickOn(render, QPoint(20, 20), 3));
     QTRY_VERIFY2(QApplication::activePopupWidget() == render->mnuActions, "the menu did not open");
     QAction* entry = dialog == QLatin1String("Confirm Quit") ? render->mnuBack : render->mnuSaveAs;
     QVERIFY(QTest::qWaitForWindowExposed(render->mnuActions));
-    const QPoint entryCentre
-        = render->mnuActions->mapToGlobal(render->mnuActions->actionGeometry(entry).center());
     if (dialog == QLatin1String("Confirm Quit"))
         onNextModal<QMessageBox>(pressReturn);
     else
         onNextModal<QFileDialog>(pressReturn);
-    QCOMPARE(clickAt(entryCentre, "1"), 0);
+    QVERIFY(x11screen::pointerClickOn(render->mnuActions,
+        render->mnuActions->actionGeometry(entry).center(), 1));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 20000);
     QVERIFY2(hadTheKeyboard, qPrintable(dialog + QStringLiteral(" did not get the keyboard")));
