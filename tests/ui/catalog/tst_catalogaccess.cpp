@@ -278,7 +278,7 @@ void tst_CatalogAccess::tabOrderWithTheGrid_data()
     QTest::newRow("Shift+Tab, the grid at 57") << int(Qt::Key_Backtab) << 57;
 }
 
-// The spec's order with the grid, one stop, after "Select Picture".
+// The catalog's tab order, with the grid as one stop after "Select Picture".
 void tst_CatalogAccess::tabOrderWithTheGrid()
 {
     QFETCH(int, key);
