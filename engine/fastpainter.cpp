@@ -1,6 +1,5 @@
 #include "engine/fastpainter.h"
 
-#include "engine/drawingsurface.h"
 #include "engine/fastpainter_kernel.h"
 #include "engine/stylelevel.h"
 
@@ -68,15 +67,16 @@ Dependence dependenceOf(std::int16_t style)
     }
 }
 
-QRgb pixelOf(std::int16_t red, std::int16_t green, std::int16_t blue)
+std::uint32_t pixelOf(std::int16_t red, std::int16_t green, std::int16_t blue)
 {
-    return rgbFromColour(packColour(red, green, blue));
+    return rgb32FromColour(packColour(red, green, blue));
 }
 
 // The pixel with only the channels whose level depends on what is wanted;
 // the others are left at 0 for the pixel loop to fill in.
 template<class Wanted>
-QRgb partialPixel(const std::array<std::int16_t, 3>& styles, Wanted wanted, float u, float v)
+std::uint32_t partialPixel(const std::array<std::int16_t, 3>& styles, Wanted wanted, float u,
+    float v)
 {
     std::array<std::int16_t, 3> levels {};
     for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -363,7 +363,7 @@ void paintPixels(const PixelArea& area, std::int32_t width, std::int32_t height,
     band.rowBits = tables.rowBits.data();
 
     const bool streaming
-        = qsizetype { area.height } * area.stride * qsizetype { sizeof(std::uint32_t) }
+        = std::ptrdiff_t { area.height } * area.stride * std::ptrdiff_t { sizeof(std::uint32_t) }
         > streamingBytes;
     const int threads = streaming ? paintThreads() : 1;
     for (std::int32_t first = 0; first < width + 1; first += bandColumns) {

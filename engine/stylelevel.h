@@ -48,6 +48,12 @@ inline std::uint32_t packColour(std::int16_t red, std::int16_t green, std::int16
     return clamp(red) + 256u * clamp(green) + 65536u * clamp(blue);
 }
 
+// A packed colour as an opaque RGB32 pixel, the value Qt's qRgb() gives.
+inline constexpr std::uint32_t rgb32FromColour(std::uint32_t colour)
+{
+    return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
 // The relative position of column or row n (counted from 1) on an axis of
 // the given length: divided in double precision, kept in single precision.
 inline float relativePosition(std::int32_t n, std::int32_t length)

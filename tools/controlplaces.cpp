@@ -7,6 +7,7 @@
 // in pixels from the window's top-left corner; a click goes to the centre,
 // LEFT + WIDTH / 2 and TOP + HEIGHT / 2. The windows themselves are lines
 // too, at 0 0 with their sizes.
+#include "app/startup.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
 #include "ui/catalog/frmcatalog.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     // The places at 96 dpi, whatever the display: the offscreen platform's
     // screen has 96 dots per inch.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    startup::disableToolkitScaling();
     QApplication application(argc, argv);
 
     frmCatalog* catalog = frmCatalog::instance();
