@@ -1,5 +1,6 @@
 #include "engine/fastpainter.h"
 
+#include "core/workthreads.h"
 #include "engine/fastpainter_kernel.h"
 #include "engine/stylelevel.h"
 
@@ -53,14 +54,14 @@ enum class Dependence { Nothing, Column, Row, Pixel };
 
 Dependence dependenceOf(std::int16_t style)
 {
-    switch (style) {
-    case 3:
+    switch (static_cast<ChannelStyle>(style)) {
+    case ChannelStyle::Across:
         return Dependence::Column;
-    case 4:
+    case ChannelStyle::Down:
         return Dependence::Row;
-    case 5:
-    case 6:
-    case 7:
+    case ChannelStyle::Difference:
+    case ChannelStyle::Product:
+    case ChannelStyle::Sum:
         return Dependence::Pixel;
     default:
         return Dependence::Nothing;
@@ -156,8 +157,8 @@ void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, st
 // rows: the band is finished, and its progress reported, when all are done.
 int paintThreads()
 {
-    static const int count
-        = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    static const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+        core::sharedWorkThreads);
     return count;
 }
 

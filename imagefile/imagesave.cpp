@@ -1,5 +1,7 @@
 #include "imagefile/imagesave.h"
 
+#include "core/workthreads.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -27,7 +29,7 @@ Picture pictureOf(const QImage& image)
     picture.height = rgb.height();
     picture.dotsPerMeterX = rgb.dotsPerMeterX();
     picture.dotsPerMeterY = rgb.dotsPerMeterY();
-    picture.threads = rgb.sizeInBytes() > overlappedBytes ? 4 : 1;
+    picture.threads = rgb.sizeInBytes() > overlappedBytes ? core::sharedWorkThreads : 1;
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(rgb.constBits());
     const std::ptrdiff_t stride = rgb.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
     // The copy keeps the pixels alive as long as the picture.
