@@ -13,8 +13,10 @@
 set -euo pipefail
 PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 export PELLUMARA_ROOT
+# shellcheck source=scripts/deps.sh
 source "$PELLUMARA_ROOT/scripts/deps.sh"
 pellumara_install_deps
+# shellcheck source=scripts/lib/freshroot.sh
 source "$PELLUMARA_ROOT/scripts/lib/freshroot.sh"
 
 fail() {
@@ -36,6 +38,7 @@ fi
 
 started=$SECONDS
 step "the bare root"
+# shellcheck disable=SC2119 # a bare root, with no further packages
 tarball=$(freshroot_tarball) || fail "no new Debian 12 root to try the README's commands in"
 root=$(mktemp -d "${TMPDIR:-/tmp}/pellumara-fresh.XXXXXX")
 trap 'freshroot_remove "$root"; step "the root removed"' EXIT
@@ -79,6 +82,11 @@ if [[ $last != "$message"* ]]; then
 fi
 [ "$status" -eq 1 ] || fail "the program ended with status $status, not 1, after its no-display message"
 [ -x "$root$clone/build/app/pellumara" ] || fail "no program in $clone/build/app"
+for program in pellumara-render pellumara-render-screens; do
+    [ -x "$root$clone/build/cli/$program" ] || fail "no $program in $clone/build/cli"
+done
+freshroot_run "$root" "$clone/build/cli/pellumara-render" --quiet 567 64x48 /tmp/wallpaper.png \
+    || fail "the pellumara-render that ./scripts/run built paints no picture"
 grep -q '^PELLUMARA_BUILD_TESTS:BOOL=OFF$' "$root$clone/build/CMakeCache.txt" \
     || fail "./scripts/run configured the tests as well"
 if grep -E 'QStandardPaths|^qt\.|^Qt:|QObject::' "$root/run.log"; then
