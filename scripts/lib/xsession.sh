@@ -102,8 +102,11 @@ waitForWindows() {
     waitUntil "${4:-20}" windowCountHolds "$1" "$2" "$3"
 }
 
+# hasSize WINDOW WIDTH HEIGHT: whether the window has the size; leaves its
+# X, Y, WIDTH and HEIGHT set, as xdotool's NAME=VALUE lines give them.
 hasSize() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
+    # shellcheck disable=SC2153 # set by the eval above
     [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
 }
 
