@@ -84,7 +84,7 @@ private slots:
     void inPlaceSaveIsNeverAWholeLookingMix_data();
     void inPlaceSaveIsNeverAWholeLookingMix();
     void fifoWithoutReader();
-    void nameReadFromBytesThatWereNotUtf8();
+    void nameHoldingTheReplacementCharacter();
     void readerThatGoesAway();
 
 private:
@@ -572,18 +572,18 @@ void tst_ImageFile::fifoWithoutReader()
     QVERIFY(S_ISFIFO(status.st_mode));
 }
 
-// Qt reads a name's bytes that are not UTF-8 as U+FFFD, which would be
-// written as other bytes: a name with it is refused, not saved elsewhere.
-void tst_ImageFile::nameReadFromBytesThatWereNotUtf8()
+// A name is written as the UTF-8 it is, whatever characters it holds: one
+// with U+FFFD in it is as valid as any other.
+void tst_ImageFile::nameHoldingTheReplacementCharacter()
 {
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QString::fromUtf8("\uFFFD\uFFFD.bmp"));
-    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), path).value_or(QString()),
-        QStringLiteral("Cannot save %1: the name holds bytes that are not valid UTF-8 (shown as "
-                       "%2).")
-            .arg(path, QChar(QChar::ReplacementCharacter)));
-    QVERIFY(folder.untouched());
+    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), path), std::nullopt);
+    const QByteArray bytes = QFile::encodeName(folder.filePath(QString()))
+        + QByteArrayLiteral("/\xEF\xBF\xBD\xEF\xBF\xBD.bmp");
+    QCOMPARE(access(bytes.constData(), F_OK), 0);
+    QCOMPARE(QImage(path, "BMP"), gradient(4, 4));
 }
 
 // A reader that closes its end part-way is a failed save with the reason,
