@@ -1,5 +1,6 @@
 #include "cli/rendering.h"
 
+#include "cli/addressspace.h"
 #include "core/printabletext.h"
 #include "core/rendersize.h"
 #include "engine/combination.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -34,8 +36,9 @@ std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
     const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     if (threads == 0) {
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        threads = bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, cores);
+        threads = fittedThreads(
+            bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, usableCores()),
+            addressSpaceLeft(), threadAddressSpace(size));
     }
     imagefile::Picture picture = paintedPicture(combination.styles, size, threads);
     picture.dotsPerMeterX = dotsPerMeter;
@@ -53,6 +56,20 @@ std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
     return savePicture(picture, path, kind, written);
 }
 
+// Why memory for the picture could not be had: where the program may take
+// only so much address space, that limit.
+QString allocationProblem(QSize size)
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return rendersize::allocationProblem(size.width(), size.height());
+    return QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels within "
+                          "the address space that this program may take (ulimit -v %3).")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(limit.rlim_cur / 1024);
+}
+
 // The same, with memory that runs out anywhere on the way (a band, a
 // file's name) told as the picture's failure.
 std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
@@ -61,7 +78,7 @@ std::optional<QString> renderToFile(const Combination& combination, QSize size, 
     try {
         return paintAndWrite(combination, size, path, kind, dotsPerMeter, progress, threads);
     } catch (const std::bad_alloc&) {
-        return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
+        return pictureProblem(path, allocationProblem(size));
     }
 }
 
@@ -162,6 +179,8 @@ QStringList renderAll(const QString& folder, QSize size, FileKind kind, int work
         }
         batch.workerEnded();
     };
+    // Each worker paints its picture on its own thread alone.
+    workers = fittedThreads(workers, addressSpaceLeft(), threadAddressSpace(size));
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     for (int worker = 0; worker < workers; ++worker) {

@@ -173,8 +173,7 @@ private:
     int linkUnnamed(const QByteArray& name) const
     {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.get());
-        if (linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW)
-            == 0)
+        if (linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
         if (errno != ENOENT)
             return -1;
@@ -201,8 +200,8 @@ private:
 // that the target found.
 OwnedDescriptor oldFile(const Target& target)
 {
-    OwnedDescriptor old(openat(target.folder.get(), target.name.constData(),
-        O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    OwnedDescriptor old(
+        openat(target.folder.get(), target.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status
     {
     };

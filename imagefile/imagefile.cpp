@@ -2,7 +2,11 @@
 
 #include "imagefile/formatwriters.h"
 
+#include "core/rendersize.h"
+
 #include <QIODevice>
+
+#include <new>
 
 namespace imagefile {
 
@@ -48,10 +52,16 @@ std::optional<QString> savePicture(const Picture& picture, Format format, const 
     // it is written, so the most it can take is reserved.
     const qint64 size = format == Format::Png ? formats::pngSizeBound(picture)
                                               : bmpFileSize(picture.width, picture.height);
-    return saveFile(
-        path, size,
-        [&](QIODevice& device) { return writePicture(picture, format, device, progress); },
-        readerWait);
+    // Memory for the bands may run out on the way; that is a failed save
+    // like any other, and the save's temporary file goes with it.
+    try {
+        return saveFile(
+            path, size,
+            [&](QIODevice& device) { return writePicture(picture, format, device, progress); },
+            readerWait);
+    } catch (const std::bad_alloc&) {
+        return failure(path, rendersize::allocationProblem(picture.width, picture.height));
+    }
 }
 
 } // namespace imagefile

@@ -131,8 +131,7 @@ std::optional<QString> writeInPlace(const savetarget::Target& target, qint64 siz
     // Opening for reading too keeps the old contents until they are written
     // over; opening only for writing would empty the file at once. A name
     // that became a symlink since it was looked at is not followed.
-    const int flags
-        = O_RDWR | O_NOCTTY | O_CLOEXEC | (target.replaceable ? O_NOFOLLOW : 0);
+    const int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | (target.replaceable ? O_NOFOLLOW : 0);
     const savetarget::OwnedDescriptor opened(
         openat(target.folder.get(), target.name.constData(), flags));
     if (!opened.isOpen())
@@ -165,8 +164,7 @@ std::optional<QString> writeInPlace(const savetarget::Target& target, qint64 siz
             QFileDevice::DontCloseHandle))
         return file.errorString();
     const QByteArray wiped(HeaderLastWriter::heldBytes, '\0');
-    if (pwrite(descriptor, wiped.constData(), static_cast<size_t>(wiped.size()), 0)
-            != wiped.size()
+    if (pwrite(descriptor, wiped.constData(), static_cast<size_t>(wiped.size()), 0) != wiped.size()
         || fdatasync(descriptor) != 0)
         return qt_error_string(errno);
     if (!file.seek(HeaderLastWriter::heldBytes))

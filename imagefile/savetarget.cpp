@@ -84,8 +84,8 @@ int ownDescriptor(int folder, const QByteArray& name)
 {
     const QByteArray real = kernelName(folder);
     const QByteArray process = "/proc/" + QByteArray::number(getpid());
-    const bool own = real == process + "/fd"
-        || (real.startsWith(process + "/task/") && real.endsWith("/fd"));
+    const bool own
+        = real == process + "/fd" || (real.startsWith(process + "/task/") && real.endsWith("/fd"));
     if (!own)
         return -1;
     bool number = false;
@@ -156,8 +156,7 @@ QString plantedLinkProblem(int folder, const struct stat& link)
 // Opens the folder that the text names, from the folder that holds it.
 OwnedDescriptor openFolder(int from, const QByteArray& text)
 {
-    return OwnedDescriptor(
-        openat(from, text.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return OwnedDescriptor(openat(from, text.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 bool isFolderName(const QByteArray& name)
@@ -285,9 +284,8 @@ int openStream(const Target& target, ReaderWait wait, QString* reason)
     // or emptied.
     const int common = O_WRONLY | O_NOCTTY | O_CLOEXEC;
     const bool fifo = S_ISFIFO(target.status.st_mode);
-    const auto openIt = [&](int flags) {
-        return openat(target.folder.get(), target.name.constData(), flags);
-    };
+    const auto openIt
+        = [&](int flags) { return openat(target.folder.get(), target.name.constData(), flags); };
     int descriptor = openIt(common | O_NONBLOCK);
     if (descriptor < 0 && errno == ENXIO && fifo && wait == ReaderWait::Wait)
         descriptor = openIt(common);

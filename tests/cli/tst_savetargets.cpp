@@ -1,5 +1,6 @@
 #include "renderertestutils.h"
 #include "support/filecontents.h"
+#include "support/targetscenes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,6 +22,10 @@
 #include <unistd.h>
 
 using testsupport::fileContents;
+using testsupport::Left;
+using testsupport::Saver;
+using testsupport::Scene;
+using testsupport::TargetScene;
 using testsupport::writeFile;
 
 // What pellumara-render does with each kind of thing its FILE can name:
@@ -32,6 +40,10 @@ class tst_SaveTargets : public QObject
 private slots:
     void target_data();
     void target();
+    void scene_data();
+    void scene();
+    void allThroughPlantedLinks();
+    void twoSavesInPlaceNeverMix();
 };
 
 namespace {
@@ -54,7 +66,7 @@ enum class Prepared {
 enum class Output { Pipe, AppendedFile, TruncatedFileAfterText };
 
 // What the target is after the run.
-enum class Left {
+enum class Kept {
     // A regular file that holds the 10 x 10 picture and nothing else.
     Picture,
     // What the target was before, unchanged.
@@ -153,7 +165,7 @@ QStringList entries(const QString& folder)
 
 Q_DECLARE_METATYPE(Prepared)
 Q_DECLARE_METATYPE(Output)
-Q_DECLARE_METATYPE(Left)
+Q_DECLARE_METATYPE(Kept)
 
 void tst_SaveTargets::target_data()
 {
@@ -172,7 +184,7 @@ void tst_SaveTargets::target_data()
     QTest::addColumn<QString>("message");
     // The path, in the folder, whose contents are checked after the run.
     QTest::addColumn<QString>("checked");
-    QTest::addColumn<Left>("left");
+    QTest::addColumn<Kept>("left");
     // The folder's entries after the run.
     QTest::addColumn<QStringList>("after");
     // What the program's standard output received.
@@ -181,73 +193,73 @@ void tst_SaveTargets::target_data()
     const QString help = QStringLiteral(" (see pellumara-render --help)");
     QTest::newRow("new regular file")
         << "@/217.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
-        << "217.bmp" << Left::Picture << QStringList { "217.bmp" } << "nothing";
+        << "217.bmp" << Kept::Picture << QStringList { "217.bmp" } << "nothing";
     QTest::newRow("existing file replaced")
         << "@/old.bmp" << Prepared::OlderFile << "old.bmp" << Output::Pipe << false << 0 << ""
-        << "old.bmp" << Left::Picture << QStringList { "old.bmp" } << "nothing";
+        << "old.bmp" << Kept::Picture << QStringList { "old.bmp" } << "nothing";
     QTest::newRow("FIFO with a reader")
         << "@/fifo" << Prepared::FifoWithReader << "fifo" << Output::Pipe << false << 0 << ""
-        << "fifo" << Left::AsBefore << QStringList { "fifo" } << "nothing";
+        << "fifo" << Kept::AsBefore << QStringList { "fifo" } << "nothing";
     QTest::newRow("private null device")
         << "@/null" << Prepared::NullDevice << "null" << Output::Pipe << true << 0 << ""
-        << "null" << Left::AsBefore << QStringList { "null" } << "nothing";
+        << "null" << Kept::AsBefore << QStringList { "null" } << "nothing";
     QTest::newRow("private full device")
         << "@/full" << Prepared::FullDevice << "full" << Output::Pipe << true << 1
-        << "Cannot save @/full: " + qt_error_string(ENOSPC) << "full" << Left::AsBefore
+        << "Cannot save @/full: " + qt_error_string(ENOSPC) << "full" << Kept::AsBefore
         << QStringList { "full" } << "nothing";
     QTest::newRow("block device")
         << "@/disk" << Prepared::BlockDevice << "disk" << Output::Pipe << false << 1
         << "Cannot save @/disk: it is a block device (a disk or a part of one), which a picture "
            "would overwrite."
-        << "disk" << Left::AsBefore << QStringList { "disk" } << "nothing";
+        << "disk" << Kept::AsBefore << QStringList { "disk" } << "nothing";
     QTest::newRow("socket") << "@/socket" << Prepared::Socket << "socket" << Output::Pipe << false
                             << 1
                             << "Cannot save @/socket: it is a socket, which cannot be opened as a "
                                "file."
-                            << "socket" << Left::AsBefore << QStringList { "socket" } << "nothing";
+                            << "socket" << Kept::AsBefore << QStringList { "socket" } << "nothing";
     QTest::newRow("standard output appending to a file")
         << "/dev/stdout" << Prepared::Nothing << "" << Output::AppendedFile << false << 0 << ""
-        << "" << Left::Nothing << QStringList {} << "earlier lines, then the picture";
+        << "" << Kept::Nothing << QStringList {} << "earlier lines, then the picture";
     QTest::newRow("standard output after text in a file")
         << "/dev/stdout" << Prepared::Nothing << "" << Output::TruncatedFileAfterText << false << 0
         << ""
-        << "" << Left::Nothing << QStringList {} << "earlier lines, then the picture";
+        << "" << Kept::Nothing << QStringList {} << "earlier lines, then the picture";
     QTest::newRow("standard output to a pipe")
         << "/dev/stdout" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
-        << "" << Left::Nothing << QStringList {} << "the picture";
+        << "" << Kept::Nothing << QStringList {} << "the picture";
     QTest::newRow("descriptor 1 to a pipe")
         << "/dev/fd/1" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
-        << "" << Left::Nothing << QStringList {} << "the picture";
+        << "" << Kept::Nothing << QStringList {} << "the picture";
     QTest::newRow("standard input, open for reading only")
         << "/dev/stdin" << Prepared::Nothing << "" << Output::Pipe << false << 1
         << "Cannot save /dev/stdin: it is open only for reading."
-        << "" << Left::Nothing << QStringList {} << "nothing";
+        << "" << Kept::Nothing << QStringList {} << "nothing";
     QTest::newRow("symlink to a file")
         << "@/link" << Prepared::Symlink << "link" << Output::Pipe << false << 0 << ""
-        << "old.bmp" << Left::Picture << QStringList { "link", "old.bmp" } << "nothing";
+        << "old.bmp" << Kept::Picture << QStringList { "link", "old.bmp" } << "nothing";
     QTest::newRow("dangling symlink")
         << "@/link" << Prepared::DanglingSymlink << "link" << Output::Pipe << false << 0 << ""
-        << "new.bmp" << Left::Picture << QStringList { "link", "new.bmp" } << "nothing";
+        << "new.bmp" << Kept::Picture << QStringList { "link", "new.bmp" } << "nothing";
     QTest::newRow("symlink loop") << "@/loop" << Prepared::SymlinkLoop << "loop" << Output::Pipe
                                   << false << 1 << "Cannot save @/loop: " + qt_error_string(ELOOP)
-                                  << "loop" << Left::AsBefore << QStringList { "loop", "loop2" }
+                                  << "loop" << Kept::AsBefore << QStringList { "loop", "loop2" }
                                   << "nothing";
     QTest::newRow("name that is not UTF-8")
         << "@/\\377\\376.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 2
         << "\"@/\\xff\\xfe.bmp\": not valid UTF-8, the encoding in which names and arguments are "
            "read."
             + help
-        << "" << Left::Nothing << QStringList {} << "nothing";
+        << "" << Kept::Nothing << QStringList {} << "nothing";
     QTest::newRow("name with escape sequences")
         << "@/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe << false
         << 0 << ""
-        << "\x1b]0;owned\a\x1b[2J.bmp" << Left::Picture
+        << "\x1b]0;owned\a\x1b[2J.bmp" << Kept::Picture
         << QStringList { "\x1b]0;owned\a\x1b[2J.bmp" } << "nothing";
     QTest::newRow("name with escape sequences in a missing folder")
         << "@/missing/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe
         << false << 1
         << "Cannot save @/missing/\\x1b]0;owned\\x07\\x1b[2J.bmp: " + qt_error_string(ENOENT) << ""
-        << Left::Nothing << QStringList {} << "nothing";
+        << Kept::Nothing << QStringList {} << "nothing";
 }
 
 void tst_SaveTargets::target()
@@ -260,7 +272,7 @@ void tst_SaveTargets::target()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(QString, checked);
-    QFETCH(Left, left);
+    QFETCH(Kept, left);
     QFETCH(QStringList, after);
     QFETCH(QString, outputGot);
 
@@ -383,18 +395,142 @@ void tst_SaveTargets::target()
         QCOMPARE(typeOf(target), typeBefore);
     const QString checkedPath = folder + QLatin1Char('/') + checked;
     switch (left) {
-    case Left::Picture:
+    case Kept::Picture:
         QCOMPARE(typeOf(checkedPath), '-');
         QVERIFY(isPicture(fileContents(checkedPath)));
         break;
-    case Left::AsBefore:
+    case Kept::AsBefore:
         if (typeBefore == '-')
             QCOMPARE(fileContents(checkedPath), older);
         break;
-    case Left::Nothing:
+    case Kept::Nothing:
         break;
     }
     QCOMPARE(entries(folder), after);
+}
+
+void tst_SaveTargets::scene_data()
+{
+    testsupport::targetTableColumns();
+    testsupport::targetRows();
+}
+
+// The program saves each kind of target as the save layer's table says,
+// run as the row's user under the row's file size limit.
+void tst_SaveTargets::scene()
+{
+    QFETCH(Scene, scene);
+    QFETCH(Saver, saver);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, reason);
+    QFETCH(testsupport::Left, left);
+    QFETCH(bool, keepsMetadata);
+    const bool asNobody = saver == Saver::Nobody && geteuid() == 0;
+    if (asNobody && !renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    const TargetScene prepared(scene);
+    if (!prepared.skipReason().isEmpty())
+        QSKIP(qPrintable(prepared.skipReason()));
+    // The limit is set as ulimit -f sets it: SIGXFSZ stays as it was, for
+    // the program to take.
+    const renderertest::Outcome outcome = renderertest::runRenderer(
+        { QStringLiteral("217"), QStringLiteral("64x48"), prepared.path() }, false, {},
+        [asNobody, fileSizeLimit] {
+            if (fileSizeLimit > 0) {
+                const rlimit limit { static_cast<rlim_t>(fileSizeLimit),
+                    static_cast<rlim_t>(fileSizeLimit) };
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(125);
+            }
+            if (asNobody
+                && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+                _exit(125);
+        });
+    QVERIFY(outcome.finished);
+    const QString message = prepared.expectedMessage(reason);
+    QCOMPARE(QString::fromUtf8(outcome.errors),
+        message.isEmpty() ? QString() : QStringLiteral("pellumara-render: ") + message + '\n');
+    QCOMPARE(outcome.exitCode, message.isEmpty() ? 0 : 1);
+    const QString differs = prepared.verify(left, keepsMetadata);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// --all treats each of its names as a single save does: a symlink to
+// nothing that another user planted in a shared folder under one of the
+// names is refused, and every other picture is written.
+void tst_SaveTargets::allThroughPlantedLinks()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to plant another user's symlink");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString shared = scratch.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QByteArray planted = QFile::encodeName(shared + QStringLiteral("/217.bmp"));
+    QCOMPARE(symlink("../elsewhere.bmp", planted.constData()), 0);
+    QCOMPARE(lchown(planted.constData(), nobody, nobody), 0);
+    const renderertest::Outcome outcome = renderertest::runRenderer(
+        { QStringLiteral("--quiet"), QStringLiteral("--all"), shared, QStringLiteral("4x4") });
+    QVERIFY(outcome.finished);
+    QCOMPARE(QString::fromUtf8(outcome.errors),
+        QStringLiteral("pellumara-render: Cannot save %1/217.bmp: it is a symlink to nothing that "
+                       "another user made in a shared folder; no new file is made where it "
+                       "points.\n")
+            .arg(shared));
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("elsewhere.bmp"))));
+    QCOMPARE(typeOf(QFile::decodeName(planted)), 'l');
+}
+
+// Two saves of the same file in place at once, by two processes, leave one
+// whole picture or the other, never stripes of both: the second waits for
+// the first.
+void tst_SaveTargets::twoSavesInPlaceNeverMix()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to act as a user who may not write the folder");
+    if (!renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QCOMPARE(chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    const QString size = QStringLiteral("2048x1024");
+    QMap<QString, QByteArray> pictures;
+    for (const QString& serial : { QStringLiteral("217"), QStringLiteral("567") }) {
+        const QString reference = scratch.filePath(serial + QStringLiteral(".bmp"));
+        QCOMPARE(renderertest::runRenderer({ serial, size, reference }).exitCode, 0);
+        pictures.insert(serial, fileContents(reference));
+    }
+    const QString shared = scratch.filePath(QStringLiteral("shared.bmp"));
+    QVERIFY(writeFile(shared, QByteArrayLiteral("an older picture")));
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0666), 0);
+    const auto asNobody = [] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(125);
+    };
+    for (int round = 0; round < 4; ++round) {
+        renderertest::Outcome first;
+        renderertest::Outcome second;
+        {
+            const std::jthread one([&] {
+                first = renderertest::runRenderer(
+                    { QStringLiteral("--quiet"), QStringLiteral("217"), size, shared }, false, {},
+                    asNobody);
+            });
+            second = renderertest::runRenderer(
+                { QStringLiteral("--quiet"), QStringLiteral("567"), size, shared }, false, {},
+                asNobody);
+        }
+        QCOMPARE(first.errors, QByteArray());
+        QCOMPARE(second.errors, QByteArray());
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(second.exitCode, 0);
+        const QByteArray contents = fileContents(shared);
+        QVERIFY2(contents == pictures.value(QStringLiteral("217"))
+                || contents == pictures.value(QStringLiteral("567")),
+            qPrintable(QStringLiteral("round %1: a mix of both pictures").arg(round)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SaveTargets)
