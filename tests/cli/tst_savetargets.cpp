@@ -55,6 +55,7 @@ enum class Prepared {
     FifoWithReader,
     NullDevice,
     FullDevice,
+    DeviceWithoutDriver,
     BlockDevice,
     Socket,
     Symlink,
@@ -63,7 +64,7 @@ enum class Prepared {
 };
 
 // Where the program's standard output goes.
-enum class Output { Pipe, AppendedFile, TruncatedFileAfterText };
+enum class Output { Pipe, AppendedFile, TruncatedFileAfterText, Closed };
 
 // What the target is after the run.
 enum class Kept {
@@ -92,7 +93,8 @@ struct Node
     QString problem;
 };
 
-Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor)
+Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor,
+    bool withoutDriver = false)
 {
     if (mknod(QFile::encodeName(path).constData(), kind | 0666, makedev(major, minor)) != 0)
         return { false,
@@ -100,12 +102,16 @@ Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor
     // mknod takes the umask off the mode.
     chmod(QFile::encodeName(path).constData(), 0666);
     if (kind == S_IFCHR) {
-        // A file system mounted without devices opens none of its nodes.
+        // A file system mounted without devices opens none of its nodes; a
+        // node with no driver behind it opens nowhere.
         const int opened = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-        if (opened < 0)
+        if (opened < 0 && !(errno == ENXIO && withoutDriver))
             return { false,
                 QStringLiteral("cannot open a device node here: %1").arg(qt_error_string(errno)) };
-        close(opened);
+        if (opened < 0 && !withoutDriver)
+            return { false, QStringLiteral("the device node has a driver here") };
+        if (opened >= 0)
+            close(opened);
     }
     return { true, {} };
 }
@@ -207,6 +213,10 @@ void tst_SaveTargets::target_data()
         << "@/full" << Prepared::FullDevice << "full" << Output::Pipe << true << 1
         << "Cannot save @/full: " + qt_error_string(ENOSPC) << "full" << Kept::AsBefore
         << QStringList { "full" } << "nothing";
+    QTest::newRow("character device without a driver")
+        << "@/nodriver" << Prepared::DeviceWithoutDriver << "nodriver" << Output::Pipe << false << 1
+        << "Cannot save @/nodriver: " + qt_error_string(ENXIO) << "nodriver" << Kept::AsBefore
+        << QStringList { "nodriver" } << "nothing";
     QTest::newRow("block device")
         << "@/disk" << Prepared::BlockDevice << "disk" << Output::Pipe << false << 1
         << "Cannot save @/disk: it is a block device (a disk or a part of one), which a picture "
@@ -230,6 +240,14 @@ void tst_SaveTargets::target_data()
     QTest::newRow("descriptor 1 to a pipe")
         << "/dev/fd/1" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
         << "" << Kept::Nothing << QStringList {} << "the picture";
+    QTest::newRow("standard output closed")
+        << "-" << Prepared::Nothing << "" << Output::Closed << false << 1
+        << "Cannot write to standard output: " + qt_error_string(EBADF) << "" << Kept::Nothing
+        << QStringList {} << "nothing";
+    QTest::newRow("/dev/stdout closed")
+        << "/dev/stdout" << Prepared::Nothing << "" << Output::Closed << false << 1
+        << "Cannot save /dev/stdout: " + qt_error_string(EBADF) << "" << Kept::Nothing
+        << QStringList {} << "nothing";
     QTest::newRow("standard input, open for reading only")
         << "/dev/stdin" << Prepared::Nothing << "" << Output::Pipe << false << 1
         << "Cannot save /dev/stdin: it is open only for reading."
@@ -250,6 +268,9 @@ void tst_SaveTargets::target_data()
            "read."
             + help
         << "" << Kept::Nothing << QStringList {} << "nothing";
+    QTest::newRow("UTF-8 name holding U+FFFD")
+        << "@/\\357\\277\\275.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
+        << "\uFFFD.bmp" << Kept::Picture << QStringList { "\uFFFD.bmp" } << "nothing";
     QTest::newRow("name with escape sequences")
         << "@/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe << false
         << 0 << ""
@@ -314,6 +335,10 @@ void tst_SaveTargets::target()
     case Prepared::FullDevice:
         node = makeDevice(target, S_IFCHR, 1, 7);
         break;
+    case Prepared::DeviceWithoutDriver:
+        // Major 240 is for local use, which no driver of the system takes.
+        node = makeDevice(target, S_IFCHR, 240, 7, true);
+        break;
     case Prepared::BlockDevice:
         // The program refuses it before it opens it; no test opens it either.
         node = makeDevice(target, S_IFBLK, 7, 250);
@@ -339,7 +364,7 @@ void tst_SaveTargets::target()
 
     QProcess process;
     const QString outputFile = scratch.filePath(QStringLiteral("output"));
-    if (output != Output::Pipe) {
+    if (output != Output::Pipe && output != Output::Closed) {
         QVERIFY(writeFile(outputFile, earlierLines));
         process.setStandardOutputFile(outputFile,
             output == Output::AppendedFile ? QIODevice::Append : QIODevice::Truncate);
@@ -348,11 +373,13 @@ void tst_SaveTargets::target()
     shown.replace(QLatin1Char('@'), folder);
     // printf(1) gives the bytes, so that a name need not be UTF-8.
     process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({ QStringLiteral("-c"),
-        output == Output::TruncatedFileAfterText
-            ? QStringLiteral("printf 'earlier line\\n'; exec \"$0\" 217 10x10 \"$(printf \"$1\")\"")
-            : QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\""),
-        QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
+    QString script = QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\"");
+    if (output == Output::TruncatedFileAfterText)
+        script.prepend(QStringLiteral("printf 'earlier line\\n'; "));
+    else if (output == Output::Closed)
+        script.append(QStringLiteral(" >&-"));
+    process.setArguments(
+        { QStringLiteral("-c"), script, QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
     if (unprivileged && geteuid() == 0) {
         process.setChildProcessModifier([] {
             if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
@@ -371,9 +398,10 @@ void tst_SaveTargets::target()
     QCOMPARE(errors, expected);
 
     // What the program's standard output and the FIFO's reader received.
-    QByteArray received = output == Output::Pipe ? standardOutput : fileContents(outputFile);
+    const bool piped = output == Output::Pipe || output == Output::Closed;
+    QByteArray received = piped ? standardOutput : fileContents(outputFile);
     if (outputGot == QLatin1String("nothing")) {
-        QCOMPARE(received, output == Output::Pipe ? QByteArray() : earlierLines);
+        QCOMPARE(received, piped ? QByteArray() : earlierLines);
     } else {
         if (outputGot.startsWith(QLatin1String("earlier lines"))) {
             QVERIFY(received.startsWith(earlierLines));
