@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,10 @@ enum class Prepared {
     Symlink,
     DanglingSymlink,
     SymlinkLoop,
+    // The older file, held open by the test: FILE names it as the test's
+    // descriptor under /proc (%), which only the kernel can follow.
+    HeldFile,
+    HeldDeletedFile,
 };
 
 // Where the program's standard output goes.
@@ -268,6 +273,13 @@ void tst_SaveTargets::target_data()
            "read."
             + help
         << "" << Kept::Nothing << QStringList {} << "nothing";
+    QTest::newRow("another process's descriptor of a file")
+        << "%" << Prepared::HeldFile << "held.bmp" << Output::Pipe << false << 0 << ""
+        << "held.bmp" << Kept::Picture << QStringList { "held.bmp" } << "nothing";
+    QTest::newRow("another process's descriptor of a deleted file")
+        << "%" << Prepared::HeldDeletedFile << "held.bmp" << Output::Pipe << false << 1
+        << "Cannot save %: it names a file that has been deleted, where the picture would be lost."
+        << "" << Kept::Nothing << QStringList {} << "nothing";
     QTest::newRow("UTF-8 name holding U+FFFD")
         << "@/\\357\\277\\275.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
         << "\uFFFD.bmp" << Kept::Picture << QStringList { "\uFFFD.bmp" } << "nothing";
@@ -315,6 +327,7 @@ void tst_SaveTargets::target()
     const QString target = folder + QLatin1Char('/') + name;
     const QByteArray older = QByteArrayLiteral("an older picture");
     int fifoReader = -1;
+    int held = -1;
     Node node { true, {} };
     switch (prepared) {
     case Prepared::Nothing:
@@ -357,7 +370,19 @@ void tst_SaveTargets::target()
         QVERIFY(QFile::link(QStringLiteral("loop2"), target));
         QVERIFY(QFile::link(QStringLiteral("loop"), folder + QStringLiteral("/loop2")));
         break;
+    case Prepared::HeldFile:
+    case Prepared::HeldDeletedFile:
+        QVERIFY(writeFile(target, older));
+        held = open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        if (prepared == Prepared::HeldDeletedFile)
+            QCOMPARE(unlink(QFile::encodeName(target).constData()), 0);
+        break;
     }
+    const auto closeHeld = qScopeGuard([&] {
+        if (held >= 0)
+            close(held);
+    });
     if (!node.made)
         QSKIP(qPrintable(node.problem));
     const char typeBefore = typeOf(target);
@@ -371,6 +396,7 @@ void tst_SaveTargets::target()
     }
     QString shown = file;
     shown.replace(QLatin1Char('@'), folder);
+    shown.replace(QLatin1Char('%'), QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held));
     // printf(1) gives the bytes, so that a name need not be UTF-8.
     process.setProgram(QStringLiteral("/bin/sh"));
     QString script = QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\"");
@@ -392,6 +418,7 @@ void tst_SaveTargets::target()
     const QByteArray standardOutput = process.readAllStandardOutput();
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), exitCode);
+    message.replace(QLatin1Char('%'), QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held));
     const QString expected = message.isEmpty() ? QString()
                                                : QStringLiteral("pellumara-render: ")
             + message.replace(QLatin1Char('@'), folder) + QLatin1Char('\n');
