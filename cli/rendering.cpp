@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -23,17 +24,17 @@ namespace cli {
 namespace {
 
 // The line that tells why the picture for path could not be had.
-QString pictureProblem(const QString& path, const QString& reason)
+QString pictureProblem(const QString& path, const core::Failure& failure)
 {
     if (path == standardOutput)
-        return QStringLiteral("Cannot write to standard output: %1").arg(reason);
-    return QStringLiteral("Cannot save %1: %2").arg(core::printableText(path), reason);
+        return QStringLiteral("Cannot write to standard output: %1").arg(failure.words());
+    return core::saveFailure(path, failure);
 }
 
 // dotsPerMeter is the resolution the file records. threads make the
 // picture's bands; 0 chooses for the picture alone.
-std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
-    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
+core::Outcome paintAndWrite(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     if (threads == 0) {
         threads = fittedThreads(
@@ -76,9 +77,17 @@ std::optional<QString> renderToFile(const Combination& combination, QSize size, 
     FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     try {
-        return paintAndWrite(combination, size, path, kind, dotsPerMeter, progress, threads);
+        auto failure
+            = paintAndWrite(combination, size, path, kind, dotsPerMeter, progress, threads);
+        if (!failure)
+            return std::nullopt;
+        // Memory that ran out while the file was written is told with the
+        // limit that this program runs under, where there is one.
+        if (failure->error() == ENOMEM)
+            return pictureProblem(path, core::Failure(allocationProblem(size), ENOMEM));
+        return pictureProblem(path, *failure);
     } catch (const std::bad_alloc&) {
-        return pictureProblem(path, allocationProblem(size));
+        return pictureProblem(path, core::Failure(allocationProblem(size), ENOMEM));
     }
 }
 

@@ -1,13 +1,11 @@
 #include "imagefile/atomicsave.h"
 
-#include "core/printabletext.h"
 #include "imagefile/filemetadata.h"
 #include "imagefile/inplacewrite.h"
 #include "imagefile/savetarget.h"
 #include "imagefile/temporaryfiles.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -102,14 +100,12 @@ public:
         : m_folder(target.folder.get())
     {
         m_file.reset(openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        if (m_file.isOpen()) {
-            m_error = 0;
+        if (m_file.isOpen())
             return;
-        }
         // Where the folder cannot have the file at all, a named one fails
         // the same way.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            m_error = errno;
+            m_failure = core::Failure::fromError(errno);
             return;
         }
         for (int attempt = 0; attempt < 100 && !m_file.isOpen(); ++attempt) {
@@ -121,44 +117,44 @@ public:
             else if (errno != EEXIST)
                 break;
         }
-        m_error = m_file.isOpen() ? 0 : errno;
+        if (!m_file.isOpen())
+            m_failure = core::Failure::fromError(errno);
     }
     ~NewFile() { removeName(); }
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    // The system's error when the file could not be made, or 0.
-    int error() const { return m_error; }
+    // Why the file could not be made, or nothing.
+    const core::Outcome& failure() const { return m_failure; }
     int descriptor() const { return m_file.get(); }
 
-    // Puts the written file in the target's place: the system's error, or
-    // 0. A new name is only linked, so that a file made there meanwhile by
-    // someone else is not replaced unseen; an old file is replaced by a
-    // rename, in one step.
-    int commit(const Target& target)
+    // Puts the written file in the target's place. A new name is only
+    // linked, so that a file made there meanwhile by someone else is not
+    // replaced unseen; an old file is replaced by a rename, in one step.
+    core::Outcome commit(const Target& target)
     {
         if (m_name.isEmpty()) {
             if (target.kind == savetarget::Kind::NewFile) {
                 if (linkUnnamed(target.name) == 0)
-                    return 0;
+                    return std::nullopt;
                 if (errno != EEXIST)
-                    return errno;
+                    return core::Failure::fromError(errno);
             }
             for (int attempt = 0; attempt < 100 && m_name.isEmpty(); ++attempt) {
                 const QByteArray name = temporaryName();
                 if (linkUnnamed(name) == 0)
                     named(name);
                 else if (errno != EEXIST)
-                    return errno;
+                    return core::Failure::fromError(errno);
             }
             if (m_name.isEmpty())
-                return EEXIST;
+                return core::Failure::fromError(EEXIST);
         }
         if (renameat(m_folder, m_name.constData(), m_folder, target.name.constData()) != 0)
-            return errno;
+            return core::Failure::fromError(errno);
         m_registration.reset();
         m_name.clear();
-        return 0;
+        return std::nullopt;
     }
 
 private:
@@ -193,7 +189,7 @@ private:
     OwnedDescriptor m_file;
     QByteArray m_name;
     std::optional<temporaryfiles::Registration> m_registration;
-    int m_error = 0;
+    core::Outcome m_failure;
 };
 
 // The old file's descriptor, open as a path only, if it is still the file
@@ -214,9 +210,9 @@ OwnedDescriptor oldFile(const Target& target)
 // Whether a refused rename leaves writing the file in place: the file
 // cannot be replaced (a bind mount, another user's file in a sticky
 // folder), though it may be writable.
-bool renameRefusedButWritable(int error)
+bool renameRefusedButWritable(const core::Failure& failure)
 {
-    return error == EBUSY || error == EPERM || error == EXDEV;
+    return failure.error() == EBUSY || failure.error() == EPERM || failure.error() == EXDEV;
 }
 
 enum class Outcome { Saved, Failed, InPlace };
@@ -224,25 +220,25 @@ enum class Outcome { Saved, Failed, InPlace };
 struct Attempt
 {
     Outcome outcome = Outcome::Failed;
-    std::optional<QString> problem;
+    core::Outcome problem;
 };
 
 // Writes a new file and puts it in the target's place.
 Attempt replaceAtomically(const Target& target, const FileWriter& write)
 {
     NewFile file(target);
-    if (file.error() != 0) {
+    if (file.failure()) {
         // Without a new file beside it an existing file is written in place.
         if (target.kind == savetarget::Kind::RegularFile)
             return { Outcome::InPlace, {} };
-        return { Outcome::Failed, qt_error_string(file.error()) };
+        return { Outcome::Failed, file.failure() };
     }
     QFile device;
     // The writers hand over large chunks; a buffer in between would only
     // copy them.
     if (!device.open(file.descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
             QFileDevice::DontCloseHandle))
-        return { Outcome::Failed, device.errorString() };
+        return { Outcome::Failed, core::Failure(device.errorString()) };
     if (auto problem = write(device))
         return { Outcome::Failed, std::move(problem) };
     if (target.kind == savetarget::Kind::RegularFile) {
@@ -250,16 +246,16 @@ Attempt replaceAtomically(const Target& target, const FileWriter& write)
             filemetadata::keep(old.get(), target.status, file.descriptor());
     }
     if (fsync(file.descriptor()) != 0)
-        return { Outcome::Failed, qt_error_string(errno) };
-    const int error = file.commit(target);
-    if (error == 0)
+        return { Outcome::Failed, core::Failure::fromError(errno) };
+    core::Outcome committed = file.commit(target);
+    if (!committed)
         return { Outcome::Saved, {} };
-    if (target.kind == savetarget::Kind::RegularFile && renameRefusedButWritable(error))
+    if (target.kind == savetarget::Kind::RegularFile && renameRefusedButWritable(*committed))
         return { Outcome::InPlace, {} };
-    return { Outcome::Failed, qt_error_string(error) };
+    return { Outcome::Failed, std::move(committed) };
 }
 
-std::optional<QString> writeFile(const Target& target, qint64 size, const FileWriter& write)
+core::Outcome writeFile(const Target& target, qint64 size, const FileWriter& write)
 {
     if (target.replaceable) {
         Attempt attempt = replaceAtomically(target, write);
@@ -271,65 +267,52 @@ std::optional<QString> writeFile(const Target& target, qint64 size, const FileWr
 
 } // namespace
 
-std::optional<QString> writeToDescriptor(int descriptor, const FileWriter& write)
+core::Outcome writeToDescriptor(int descriptor, const FileWriter& write)
 {
-    if (const QString problem = savetarget::descriptorProblem(descriptor); !problem.isEmpty())
+    if (auto problem = savetarget::descriptorProblem(descriptor))
         return problem;
     const SignalsAsErrors signalsAsErrors;
     QFile stream;
     // Written where the descriptor stands, without seeking or truncating:
     // an appending descriptor appends, a pipe's reader gets the bytes.
     if (!stream.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return stream.errorString();
+        return core::Failure(stream.errorString());
     return write(stream);
 }
 
-std::optional<QString> writeAll(QIODevice& device, const char* data, qint64 length)
+core::Outcome writeAll(QIODevice& device, const char* data, qint64 length)
 {
     qint64 done = 0;
     while (done < length) {
         const qint64 written = device.write(data + done, length - done);
         if (written <= 0)
-            return device.errorString();
+            return core::Failure(device.errorString());
         done += written;
     }
     return std::nullopt;
 }
 
-std::optional<QString> saveFile(const QString& path, qint64 size, const FileWriter& write,
+core::Outcome saveFile(const QString& path, qint64 size, const FileWriter& write,
     savetarget::ReaderWait readerWait)
 {
     const Target target = savetarget::classify(path);
     switch (target.kind) {
     case savetarget::Kind::Refused:
-        return failure(path, target.reason);
+        return target.refusal;
     case savetarget::Kind::Descriptor:
-        if (const auto problem = writeToDescriptor(target.descriptor, write))
-            return failure(path, *problem);
-        return std::nullopt;
+        return writeToDescriptor(target.descriptor, write);
     case savetarget::Kind::Stream: {
-        QString reason;
-        const OwnedDescriptor stream(savetarget::openStream(target, readerWait, &reason));
-        if (!stream.isOpen())
-            return failure(path, reason);
-        if (const auto problem = writeToDescriptor(stream.get(), write))
-            return failure(path, *problem);
-        return std::nullopt;
+        const core::Expected<OwnedDescriptor> stream = savetarget::openStream(target, readerWait);
+        if (!stream.hasValue())
+            return stream.failure();
+        return writeToDescriptor(stream.value().get(), write);
     }
     case savetarget::Kind::NewFile:
     case savetarget::Kind::RegularFile:
         break;
     }
     const SignalsAsErrors signalsAsErrors;
-    if (const auto problem = writeFile(target, size, write))
-        return failure(path, *problem);
-    return std::nullopt;
-}
-
-QString failure(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Cannot save %1: %2")
-        .arg(core::printableText(QDir::toNativeSeparators(path)), reason);
+    return writeFile(target, size, write);
 }
 
 } // namespace imagefile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include "imagefile/atomicsave.h"
 #include "imagefile/savetarget.h"
 
@@ -19,7 +20,6 @@ namespace imagefile {
 // free space are checked and the room reserved first. Another save of the
 // same file in place waits for this one (an advisory lock held meanwhile),
 // so that the two never mix.
-std::optional<QString> writeInPlace(const savetarget::Target& target, qint64 size,
-    const FileWriter& write);
+core::Outcome writeInPlace(const savetarget::Target& target, qint64 size, const FileWriter& write);
 
 } // namespace imagefile

@@ -26,21 +26,26 @@ constexpr int maximumSymlinks = 40;
 
 // A picture's bytes on a terminal are no use to anyone, and may leave it in
 // a strange state.
-QString terminalReason()
+core::Failure terminalReason()
 {
-    return QStringLiteral("it is a terminal; send it to a file or a pipe.");
+    return core::Failure(QStringLiteral("it is a terminal; send it to a file or a pipe."));
+}
+
+Target refused(core::Failure failure)
+{
+    Target target;
+    target.refusal = std::move(failure);
+    return target;
 }
 
 Target refused(const QString& reason)
 {
-    Target target;
-    target.reason = reason;
-    return target;
+    return refused(core::Failure(reason));
 }
 
 Target refusedWith(int error)
 {
-    return refused(qt_error_string(error));
+    return refused(core::Failure::fromError(error));
 }
 
 // A path as a folder and the last name in it; the name is empty for a path
@@ -140,17 +145,18 @@ Target throughTheKernel(Target target)
 // Why a new file must not be made through the dangling symlink: one that
 // another user made in a folder where everyone may make names (a sticky
 // one, such as /tmp) could make this user write where that user chose.
-QString plantedLinkProblem(int folder, const struct stat& link)
+core::Outcome plantedLinkProblem(int folder, const struct stat& link)
 {
     struct stat status
     {
     };
     if (fstat(folder, &status) != 0)
-        return qt_error_string(errno);
+        return core::Failure::fromError(errno);
     if ((status.st_mode & S_ISVTX) != 0 && link.st_uid != geteuid())
-        return QStringLiteral("it is a symlink to nothing that another user made in a shared "
-                              "folder; no new file is made where it points.");
-    return {};
+        return core::Failure(QStringLiteral("it is a symlink to nothing that another user made "
+                                            "in a shared folder; no new file is made where it "
+                                            "points."));
+    return std::nullopt;
 }
 
 // Opens the folder that the text names, from the folder that holds it.
@@ -207,9 +213,8 @@ Target classify(const QString& path)
         if (!followed.isOpen()) {
             if (errno != ENOENT)
                 return refusedWith(errno);
-            if (const QString problem = plantedLinkProblem(target.folder.get(), target.status);
-                !problem.isEmpty())
-                return refused(problem);
+            if (auto problem = plantedLinkProblem(target.folder.get(), target.status))
+                return refused(std::move(*problem));
         }
         if (hop == 0)
             kernelsFile = std::move(followed);
@@ -239,71 +244,67 @@ Target classify(const QString& path)
     return ofKind(std::move(target));
 }
 
-QString descriptorProblem(int descriptor)
+core::Outcome descriptorProblem(int descriptor)
 {
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0)
-        return qt_error_string(errno);
+        return core::Failure::fromError(errno);
     // A descriptor held open as a path only stands for a closed one.
     if ((flags & O_PATH) != 0)
-        return qt_error_string(EBADF);
+        return core::Failure::fromError(EBADF);
     if ((flags & O_ACCMODE) == O_RDONLY)
-        return QStringLiteral("it is open only for reading.");
+        return core::Failure(QStringLiteral("it is open only for reading."));
     if (isatty(descriptor) != 0)
         return terminalReason();
-    return {};
+    return std::nullopt;
 }
 
 namespace {
 
-// Why the stream just opened cannot take the picture, or an empty text; a
-// stream that can is made to block on its writes again.
-QString openedStreamProblem(int descriptor)
+// Why the stream just opened cannot take the picture, or nothing; a stream
+// that can is made to block on its writes again.
+core::Outcome openedStreamProblem(int descriptor)
 {
     struct stat status
     {
     };
     if (fstat(descriptor, &status) != 0)
-        return qt_error_string(errno);
+        return core::Failure::fromError(errno);
     if (!S_ISFIFO(status.st_mode) && !S_ISCHR(status.st_mode))
-        return QStringLiteral("it was replaced while it was being saved.");
+        return core::Failure(QStringLiteral("it was replaced while it was being saved."));
     if (isatty(descriptor) != 0)
         return terminalReason();
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return qt_error_string(errno);
-    return {};
+        return core::Failure::fromError(errno);
+    return std::nullopt;
 }
 
 } // namespace
 
-int openStream(const Target& target, ReaderWait wait, QString* reason)
+core::Expected<OwnedDescriptor> openStream(const Target& target, ReaderWait wait)
 {
     // Without O_NONBLOCK a FIFO's open waits for a reader, and some devices'
     // opens wait too; neither O_CREAT nor O_TRUNC, so that nothing is made
     // or emptied.
     const int common = O_WRONLY | O_NOCTTY | O_CLOEXEC;
     const bool fifo = S_ISFIFO(target.status.st_mode);
-    const auto openIt
-        = [&](int flags) { return openat(target.folder.get(), target.name.constData(), flags); };
-    int descriptor = openIt(common | O_NONBLOCK);
-    if (descriptor < 0 && errno == ENXIO && fifo && wait == ReaderWait::Wait)
-        descriptor = openIt(common);
-    if (descriptor < 0) {
+    const auto openIt = [&](int flags) {
+        return OwnedDescriptor(openat(target.folder.get(), target.name.constData(), flags));
+    };
+    OwnedDescriptor stream = openIt(common | O_NONBLOCK);
+    if (!stream.isOpen() && errno == ENXIO && fifo && wait == ReaderWait::Wait)
+        stream = openIt(common);
+    if (!stream.isOpen()) {
         // ENXIO from a FIFO is its missing reader; from a device, the
         // device's own answer (no driver, no terminal), told as it is.
-        *reason = errno == ENXIO && fifo
-            ? QStringLiteral("it is a FIFO that no program reads from.")
-            : qt_error_string(errno);
-        return -1;
+        if (errno == ENXIO && fifo)
+            return core::Failure(QStringLiteral("it is a FIFO that no program reads from."), ENXIO);
+        return core::Failure::fromError(errno);
     }
-    const QString problem = openedStreamProblem(descriptor);
-    if (!problem.isEmpty()) {
-        close(descriptor);
-        *reason = problem;
-        return -1;
-    }
-    return descriptor;
+    if (auto problem = openedStreamProblem(stream.get()))
+        return std::move(*problem);
+    return stream;
 }
 
 } // namespace savetarget

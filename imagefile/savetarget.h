@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -70,8 +72,8 @@ struct Target
     Kind kind = Kind::Refused;
     // The descriptor of Kind::Descriptor.
     int descriptor = -1;
-    // Why a Kind::Refused target is refused, as the user reads it.
-    QString reason;
+    // Why a Kind::Refused target is refused.
+    core::Failure refusal = core::Failure(QString());
     // The real folder that holds the name, open as a path only, and the
     // name in it (Kind::NewFile, Kind::RegularFile, Kind::Stream).
     OwnedDescriptor folder;
@@ -96,11 +98,11 @@ Target classify(const QString& path);
 enum class ReaderWait { Wait, Refuse };
 
 // Opens a Kind::Stream target for writing without creating or truncating
-// it: the descriptor, or -1 with the reason in *reason.
-int openStream(const Target& target, ReaderWait wait, QString* reason);
+// it.
+core::Expected<OwnedDescriptor> openStream(const Target& target, ReaderWait wait);
 
 // Why the descriptor cannot take a picture (not open for writing, a
-// terminal), or an empty text when it can.
-QString descriptorProblem(int descriptor);
+// terminal), or nothing when it can.
+core::Outcome descriptorProblem(int descriptor);
 
 } // namespace savetarget
