@@ -45,6 +45,7 @@ private slots:
     void scene();
     void allThroughPlantedLinks();
     void twoSavesInPlaceNeverMix();
+    void groupKeptForItsMember();
 };
 
 namespace {
@@ -586,6 +587,45 @@ void tst_SaveTargets::twoSavesInPlaceNeverMix()
                 || contents == pictures.value(QStringLiteral("567")),
             qPrintable(QStringLiteral("round %1: a mix of both pictures").arg(round)));
     }
+}
+
+// A user who replaces a file of a group that the user belongs to (a shared
+// group folder's) keeps the file in that group, though the user's own
+// group is another.
+void tst_SaveTargets::groupKeptForItsMember()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to act as a user of a group of the test's own");
+    if (!renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray folder = QFile::encodeName(scratch.filePath(QStringLiteral("shared")));
+    QCOMPARE(mkdir(folder.constData(), 0775), 0);
+    // A group no one else is in, of which nobody is made a member.
+    const auto group = static_cast<gid_t>(60000 + getpid() % 4000);
+    QCOMPARE(chown(folder.constData(), nobody, group), 0);
+    QCOMPARE(chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    const QString file = QFile::decodeName(folder) + QStringLiteral("/picture.bmp");
+    QVERIFY(writeFile(file, QByteArrayLiteral("an older picture")));
+    QCOMPARE(chown(QFile::encodeName(file).constData(), nobody, group), 0);
+    QCOMPARE(chmod(QFile::encodeName(file).constData(), 0664), 0);
+    const renderertest::Outcome outcome = renderertest::runRenderer(
+        { QStringLiteral("217"), QStringLiteral("10x10"), file }, false, {}, [group] {
+            if (setgroups(1, &group) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(125);
+        });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(isPicture(fileContents(file)));
+    struct stat status
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(file).constData(), &status), 0);
+    QCOMPARE(status.st_uid, nobody);
+    QCOMPARE(status.st_gid, group);
+    QCOMPARE(status.st_mode & 07777, mode_t { 0664 });
 }
 
 QTEST_GUILESS_MAIN(tst_SaveTargets)
