@@ -75,6 +75,13 @@ pellumara_jobs() {
     echo "${PELLUMARA_JOBS:-$(nproc)}"
 }
 
+# fail MESSAGE...: ends the script with the message on standard error, after
+# the script's name.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
+}
+
 pellumara_build() {
     local dir=$1
     shift

@@ -12,11 +12,6 @@ export PELLUMARA_ROOT
 source "$PELLUMARA_ROOT/scripts/deps.sh"
 pellumara_install_deps
 
-fail() {
-    echo "40-packaging: $*" >&2
-    exit 1
-}
-
 packaging="$PELLUMARA_ROOT/packaging"
 metainfo=org.pellumara.Generator.metainfo.xml
 icon_sizes=(16 22 24 32 48 64 128 256)

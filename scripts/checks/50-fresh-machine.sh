@@ -20,11 +20,6 @@ pellumara_install_deps
 # shellcheck source=scripts/lib/freshroot.sh
 source "$PELLUMARA_ROOT/scripts/lib/freshroot.sh"
 
-fail() {
-    echo "50-fresh-machine: $*" >&2
-    exit 1
-}
-
 step() {
     echo "-- $* (at $((SECONDS - started)) s)"
 }

@@ -16,11 +16,6 @@ source "$(dirname "$0")/common.bash"
 # shellcheck source=scripts/lib/freshroot.sh
 source "$PELLUMARA_ROOT/scripts/lib/freshroot.sh"
 
-fail() {
-    echo "60-arm64: $*" >&2
-    exit 1
-}
-
 # The cross compilers, CMake, the target's libraries as :arm64 packages, the
 # build machine's Qt for moc, rcc and uic, and the emulator.
 packages=(
