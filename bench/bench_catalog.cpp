@@ -4,6 +4,7 @@
 // thumbnails.
 
 #include "bench/qtbenchmain.h"
+#include "engine/combination.h"
 #include "platform/vbscrollbar.h"
 #include "tests/support/eventloop.h"
 #include "ui/catalog/frmcatalog.h"
@@ -32,8 +33,8 @@ void BM_GenerateFullRanges(benchmark::State& state)
     for (auto _ : state) {
         catalog->cmdGenerate->click();
         state.PauseTiming();
-        if (catalog->PictureCount != 343)
-            state.SkipWithError("Generate did not add 343 thumbnails");
+        if (catalog->PictureCount != combination::count)
+            state.SkipWithError("Generate did not add every combination's thumbnail");
         catalog->cmdUnload->click();
         settle();
         state.ResumeTiming();

@@ -11,9 +11,9 @@
 namespace cli {
 namespace {
 
-UsageError refusal(const QString& argument, const QString& reason)
+core::Failure refusal(const QString& argument, const QString& reason)
 {
-    return UsageError { QStringLiteral("%1: %2").arg(argument, reason) };
+    return core::Failure(QStringLiteral("%1: %2").arg(argument, reason));
 }
 
 // The argument in quotes, its control characters written as \xNN, so that
@@ -49,7 +49,7 @@ struct Gathered
     bool quiet = false;
 };
 
-Parsed<Gathered> gather(const QStringList& arguments)
+core::Expected<Gathered> gather(const QStringList& arguments)
 {
     Gathered gathered;
     bool optionsEnded = false;
@@ -95,16 +95,16 @@ Parsed<Gathered> gather(const QStringList& arguments)
     return gathered;
 }
 
-UsageError positionalCount(const QString& form, const QStringList& positional, qsizetype wanted)
+core::Failure positionalCount(const QString& form, const QStringList& positional, qsizetype wanted)
 {
     if (positional.size() > wanted)
         return refusal(quoted(positional[wanted]),
             QStringLiteral("unexpected argument; the form is %1.").arg(form));
-    return UsageError { QStringLiteral("missing arguments; the form is %1.").arg(form) };
+    return core::Failure(QStringLiteral("missing arguments; the form is %1.").arg(form));
 }
 
 // The form's positional arguments once their number is right.
-Parsed<Command> formCommand(const Gathered& gathered)
+core::Expected<Command> formCommand(const Gathered& gathered)
 {
     Command command;
     command.png = gathered.png;
@@ -138,16 +138,16 @@ Parsed<Command> formCommand(const Gathered& gathered)
         serialText = positional[0];
     }
     if (!serialText.isNull()) {
-        Parsed<Combination> combination = parseSerial(serialText);
-        if (auto* error = std::get_if<UsageError>(&combination))
-            return *error;
-        command.combination = std::get<Combination>(combination);
+        core::Expected<Combination> combination = parseSerial(serialText);
+        if (!combination.hasValue())
+            return combination.failure();
+        command.combination = combination.value();
     }
     if (!sizeText.isNull()) {
-        Parsed<QSize> size = parseSize(sizeText);
-        if (auto* error = std::get_if<UsageError>(&size))
-            return *error;
-        command.size = std::get<QSize>(size);
+        core::Expected<QSize> size = parseSize(sizeText);
+        if (!size.hasValue())
+            return size.failure();
+        command.size = size.value();
     }
     if (command.target.isEmpty())
         return refusal(quoted(command.target), QStringLiteral("a file name cannot be empty."));
@@ -156,7 +156,7 @@ Parsed<Command> formCommand(const Gathered& gathered)
 
 } // namespace
 
-Parsed<Combination> parseSerial(const QString& text)
+core::Expected<Combination> parseSerial(const QString& text)
 {
     const std::optional<combination::Styles> styles = combination::exactStyles(text);
     if (!styles)
@@ -166,7 +166,7 @@ Parsed<Combination> parseSerial(const QString& text)
     return Combination { text, *styles };
 }
 
-Parsed<QSize> parseSize(const QString& text)
+core::Expected<QSize> parseSize(const QString& text)
 {
     // Anchored at the very end: "$" alone would let a final line feed pass.
     static const QRegularExpression pattern(
@@ -185,7 +185,7 @@ Parsed<QSize> parseSize(const QString& text)
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-Parsed<QStringList> decodeArguments(const QList<QByteArray>& arguments)
+core::Expected<QStringList> decodeArguments(const QList<QByteArray>& arguments)
 {
     QStringList decoded;
     for (const QByteArray& argument : arguments) {
@@ -200,12 +200,12 @@ Parsed<QStringList> decodeArguments(const QList<QByteArray>& arguments)
     return decoded;
 }
 
-Parsed<Command> parseCommandLine(const QStringList& arguments)
+core::Expected<Command> parseCommandLine(const QStringList& arguments)
 {
-    Parsed<Gathered> gathered = gather(arguments);
-    if (auto* error = std::get_if<UsageError>(&gathered))
-        return *error;
-    const Gathered& options = std::get<Gathered>(gathered);
+    core::Expected<Gathered> gathered = gather(arguments);
+    if (!gathered.hasValue())
+        return gathered.failure();
+    const Gathered& options = gathered.value();
     if (options.help || options.version) {
         Command command;
         command.mode = options.help ? Mode::Help : Mode::Version;

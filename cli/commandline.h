@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include "engine/combination.h"
 
 #include <QByteArray>
@@ -10,21 +11,11 @@
 
 #include <array>
 #include <cstdint>
-#include <variant>
 
 // What pellumara-render is asked to do, read from its arguments by plain
-// functions that return either the value or the reason it was refused.
+// functions that return either the value or the reason it was refused: one
+// sentence that names the argument and what would have been accepted.
 namespace cli {
-
-// A refused command line: one sentence that names the argument and what
-// would have been accepted.
-struct UsageError
-{
-    QString message;
-};
-
-template<typename Value>
-using Parsed = std::variant<Value, UsageError>;
 
 // A combination: its serial and its red, green and blue styles.
 struct Combination
@@ -57,17 +48,17 @@ struct Command
 };
 
 // Three digits 1 to 7: red, green, blue.
-Parsed<Combination> parseSerial(const QString& text);
+core::Expected<Combination> parseSerial(const QString& text);
 
 // WIDTHxHEIGHT in whole pixels, within the sizes the size dialog accepts.
-Parsed<QSize> parseSize(const QString& text);
+core::Expected<QSize> parseSize(const QString& text);
 
 // The arguments after the program's name as they came, read as UTF-8;
 // refused when one of them is not valid UTF-8.
-Parsed<QStringList> decodeArguments(const QList<QByteArray>& arguments);
+core::Expected<QStringList> decodeArguments(const QList<QByteArray>& arguments);
 
 // The arguments after the program's name.
-Parsed<Command> parseCommandLine(const QStringList& arguments);
+core::Expected<Command> parseCommandLine(const QStringList& arguments);
 
 // What --help prints.
 QString usageText();

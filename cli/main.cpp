@@ -33,14 +33,17 @@ QList<QByteArray> argumentsOf(int argc, char* argv[])
 
 int run(int argc, char* argv[])
 {
-    const cli::Parsed<QStringList> arguments = cli::decodeArguments(argumentsOf(argc, argv));
-    if (const auto* error = std::get_if<cli::UsageError>(&arguments))
-        return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
-    const cli::Parsed<cli::Command> parsed
-        = cli::parseCommandLine(std::get<QStringList>(arguments));
-    if (const auto* error = std::get_if<cli::UsageError>(&parsed))
-        return complain(error->message + QStringLiteral(" (see pellumara-render --help)"), refused);
-    const auto& command = std::get<cli::Command>(parsed);
+    const auto refusal = [](const core::Failure& failure) {
+        return complain(failure.words() + QStringLiteral(" (see pellumara-render --help)"),
+            refused);
+    };
+    const core::Expected<QStringList> arguments = cli::decodeArguments(argumentsOf(argc, argv));
+    if (!arguments.hasValue())
+        return refusal(arguments.failure());
+    const core::Expected<cli::Command> parsed = cli::parseCommandLine(arguments.value());
+    if (!parsed.hasValue())
+        return refusal(parsed.failure());
+    const cli::Command& command = parsed.value();
 
     switch (command.mode) {
     case cli::Mode::Help:
@@ -69,7 +72,7 @@ int run(int argc, char* argv[])
     // would only be loaded, at some cost to every run, to be asked in vain.
     QCoreApplication::setLibraryPaths({});
     cli::ProgressLine progress(cli::ProgressLine::standardError(command.quiet));
-    QStringList problems;
+    QList<core::Failure> problems;
     if (command.mode == cli::Mode::One) {
         if (auto problem
             = cli::renderOne(command.combination, command.size, command.target, progress))
@@ -80,8 +83,8 @@ int run(int argc, char* argv[])
             command.png ? cli::FileKind::Png : cli::FileKind::Bmp, cli::workerCount(cores),
             progress);
     }
-    for (const QString& problem : problems)
-        complain(problem, failed);
+    for (const core::Failure& problem : problems)
+        complain(problem.words(), failed);
     return problems.isEmpty() ? done : failed;
 }
 

@@ -23,12 +23,15 @@
 namespace cli {
 namespace {
 
-// The line that tells why the picture for path could not be had.
-QString pictureProblem(const QString& path, const core::Failure& failure)
+// The line that tells why the picture for path could not be had, with the
+// system's error of the failure.
+core::Failure pictureProblem(const QString& path, const core::Failure& failure)
 {
     if (path == standardOutput)
-        return QStringLiteral("Cannot write to standard output: %1").arg(failure.words());
-    return core::saveFailure(path, failure);
+        return core::Failure(
+            QStringLiteral("Cannot write to standard output: %1").arg(failure.words()),
+            failure.error());
+    return core::Failure(core::saveFailure(path, failure), failure.error());
 }
 
 // dotsPerMeter is the resolution the file records. threads make the
@@ -73,7 +76,7 @@ QString allocationProblem(QSize size)
 
 // The same, with memory that runs out anywhere on the way (a band, a
 // file's name) told as the picture's failure.
-std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
+core::Outcome renderToFile(const Combination& combination, QSize size, const QString& path,
     FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     try {
@@ -111,7 +114,7 @@ public:
         return index;
     }
 
-    void finished(std::optional<QString> problem)
+    void finished(core::Outcome problem)
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -135,7 +138,7 @@ public:
 
     // Waits until `workers` workers have ended, telling progress how many
     // pictures are done as they finish.
-    QStringList wait(int workers, ProgressLine& progress)
+    QList<core::Failure> wait(int workers, ProgressLine& progress)
     {
         std::unique_lock lock(m_mutex);
         while (m_endedWorkers < workers) {
@@ -153,12 +156,12 @@ private:
     std::condition_variable m_changed;
     qsizetype m_done = 0;
     int m_endedWorkers = 0;
-    QStringList m_problems;
+    QList<core::Failure> m_problems;
 };
 
 } // namespace
 
-std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
+core::Outcome renderOne(const Combination& combination, QSize size, const QString& target,
     ProgressLine& progress)
 {
     return renderToFile(combination, size, target, kindForName(target), dotsPerMeterWithoutScreen,
@@ -167,23 +170,23 @@ std::optional<QString> renderOne(const Combination& combination, QSize size, con
 
 int workerCount(int cores)
 {
-    return std::clamp(cores, 1, 343);
+    return std::clamp(cores, 1, combination::count);
 }
 
-QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+QList<core::Failure> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress)
 {
     if (auto problem = makeFolder(folder))
         return { *problem };
-    const QStringList serials = combination::allSerials();
+    const std::vector<combination::Styles> all = combination::all();
     const QDir target(folder);
-    Batch batch(serials.size());
+    Batch batch(static_cast<qsizetype>(all.size()));
     const auto work = [&] {
         while (const auto index = batch.take()) {
-            const QString& serial = serials[*index];
-            const Combination combination = std::get<Combination>(parseSerial(serial));
+            const combination::Styles& styles = all[static_cast<std::size_t>(*index)];
+            const Combination picture { combination::serial(styles), styles };
             batch.finished(
-                renderToFile(combination, size, target.filePath(serial + extension(kind)), kind,
+                renderToFile(picture, size, target.filePath(picture.serial + extension(kind)), kind,
                     dotsPerMeterWithoutScreen, nullptr, 1));
         }
         batch.workerEnded();
@@ -208,18 +211,20 @@ QStringList renderAll(const QString& folder, QSize size, FileKind kind, int work
     return batch.wait(static_cast<int>(threads.size()), progress);
 }
 
-std::optional<QString> makeFolder(const QString& folder)
+core::Outcome makeFolder(const QString& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
     if (error)
-        return QStringLiteral("Cannot make the folder %1: %2")
-            .arg(core::printableText(folder), QString::fromStdString(error.message()));
+        return core::Failure(
+            QStringLiteral("Cannot make the folder %1: %2")
+                .arg(core::printableText(folder), QString::fromStdString(error.message())),
+            error.value());
     return std::nullopt;
 }
 
-std::optional<QString> renderPicture(const Combination& combination, QSize size,
-    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress)
+core::Outcome renderPicture(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, int dotsPerMeter, ProgressLine* progress)
 {
     return renderToFile(combination, size, path, kind, dotsPerMeter, progress, 0);
 }

@@ -3,20 +3,19 @@
 #include "cli/commandline.h"
 #include "cli/picturefile.h"
 #include "cli/progressline.h"
+#include "core/failure.h"
 
 #include <QSize>
 #include <QString>
-#include <QStringList>
+#include <QList>
 
-#include <optional>
-
-// The work of pellumara-render's three forms. Each returns the reason for a
-// failure, with the file's name, or nothing when everything was written.
+// The work of pellumara-render's three forms. Each returns the failure, in
+// a line that names the file, or nothing when everything was written.
 namespace cli {
 
 // One picture to a file (BMP, or PNG by its name) or, for "-", to standard
 // output.
-std::optional<QString> renderOne(const Combination& combination, QSize size, const QString& target,
+core::Outcome renderOne(const Combination& combination, QSize size, const QString& target,
     ProgressLine& progress);
 
 // How many pictures are painted at once: one a core, at least one. Each
@@ -27,7 +26,7 @@ int workerCount(int cores);
 // and written by up to `workers` threads, fewer where the address space the
 // program may take holds fewer or the system starts no more. The folder is made when it is missing.
 // The first failure stops the pictures not yet begun; every failure is told, each naming its file.
-QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,
+QList<core::Failure> renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress);
 
 // The file for a screen: prefix, a dash, the screen's name with every
@@ -37,11 +36,11 @@ QString screenFileName(const QString& prefix, const QString& screenName, FileKin
 
 // One picture to a file or "-", recording dotsPerMeter as its resolution,
 // on as many threads as suit it; progress, when given, is told how far it is.
-std::optional<QString> renderPicture(const Combination& combination, QSize size,
-    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress);
+core::Outcome renderPicture(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, int dotsPerMeter, ProgressLine* progress);
 
 // Makes the folder and the folders above it where they are missing; the
 // reason when it cannot.
-std::optional<QString> makeFolder(const QString& folder);
+core::Outcome makeFolder(const QString& folder);
 
 } // namespace cli

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <optional>
 
 // --screens, the one form of pellumara-render that needs a display and so
 // Qt Gui. The program itself links Qt Core alone, which starts in half the
@@ -18,7 +17,7 @@ int runScreens(int argc, char* argv[], const Command& command);
 
 // One picture at the size of every connected screen, in device pixels.
 // Needs a QGuiApplication.
-std::optional<QString> renderScreens(const Combination& combination, const QString& prefix,
-    FileKind kind, ProgressLine& progress);
+core::Outcome renderScreens(const Combination& combination, const QString& prefix, FileKind kind,
+    ProgressLine& progress);
 
 } // namespace cli

@@ -36,16 +36,16 @@ int runScreens(int argc, char* argv[], const Command& command)
     ProgressLine progress(ProgressLine::standardError(command.quiet));
     const auto kind = command.png ? FileKind::Png : FileKind::Bmp;
     if (const auto problem = renderScreens(command.combination, command.target, kind, progress))
-        return complain(*problem, failed);
+        return complain(problem->words(), failed);
     return done;
 }
 
-std::optional<QString> renderScreens(const Combination& combination, const QString& prefix,
-    FileKind kind, ProgressLine& progress)
+core::Outcome renderScreens(const Combination& combination, const QString& prefix, FileKind kind,
+    ProgressLine& progress)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
-        return QStringLiteral("There is no screen connected.");
+        return core::Failure(QStringLiteral("There is no screen connected."));
     // As --all makes its folder, so does --screens the prefix's.
     if (auto problem = makeFolder(QFileInfo(prefix).path()))
         return problem;
@@ -55,8 +55,8 @@ std::optional<QString> renderScreens(const Combination& combination, const QStri
     for (const QScreen* screen : screens) {
         const QSize size = screen->geometry().size();
         if (const auto problem = rendersize::problem(size.width(), size.height()))
-            return QStringLiteral("Screen %1: %2")
-                .arg(core::printableText(screen->name()), *problem);
+            return core::Failure(
+                QStringLiteral("Screen %1: %2").arg(core::printableText(screen->name()), *problem));
         if (auto problem = renderPicture(combination, size,
                 screenFileName(prefix, screen->name(), kind), kind, screenResolution, &progress))
             return problem;

@@ -12,6 +12,11 @@ QString serial(int red, int green, int blue)
     return QString::number(red) + QString::number(green) + QString::number(blue);
 }
 
+QString serial(const Styles& styles)
+{
+    return serial(styles[0], styles[1], styles[2]);
+}
+
 Styles stylesOf(const QString& serial)
 {
     Styles styles {};
@@ -37,13 +42,23 @@ std::optional<Styles> exactStyles(const QString& serial)
     return styles;
 }
 
-QStringList allSerials()
+std::vector<Styles> all()
 {
-    QStringList serials;
+    std::vector<Styles> combinations;
+    combinations.reserve(count);
     for (int red = firstStyle; red <= lastStyle; ++red)
         for (int green = firstStyle; green <= lastStyle; ++green)
             for (int blue = firstStyle; blue <= lastStyle; ++blue)
-                serials.append(serial(red, green, blue));
+                combinations.push_back({ static_cast<std::int16_t>(red),
+                    static_cast<std::int16_t>(green), static_cast<std::int16_t>(blue) });
+    return combinations;
+}
+
+QStringList allSerials()
+{
+    QStringList serials;
+    for (const Styles& styles : all())
+        serials.append(serial(styles));
     return serials;
 }
 

@@ -33,11 +33,11 @@ void checkCombination(const QStringList& arguments, const cli::Combination& comb
 }
 
 // A refusal is one line, and sends nothing to a terminal but what it shows.
-void checkRefusal(const QStringList& arguments, const cli::UsageError& error)
+void checkRefusal(const QStringList& arguments, const core::Failure& refusal)
 {
-    if (error.message.isEmpty())
+    if (refusal.words().isEmpty())
         fail(arguments, "refused without a reason");
-    for (const QChar character : error.message) {
+    for (const QChar character : refusal.words()) {
         const QChar::Category category = character.category();
         if (category == QChar::Other_Control || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph)
@@ -53,12 +53,12 @@ void checkArgumentBytes(const std::uint8_t* data, std::size_t size)
 {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the fuzzer's bytes are text
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const cli::Parsed<QStringList> decoded = cli::decodeArguments(bytes.split('\n'));
-    if (const auto* error = std::get_if<cli::UsageError>(&decoded)) {
-        checkRefusal({ QString::fromLatin1(bytes) }, *error);
+    const core::Expected<QStringList> decoded = cli::decodeArguments(bytes.split('\n'));
+    if (!decoded.hasValue()) {
+        checkRefusal({ QString::fromLatin1(bytes) }, decoded.failure());
         return;
     }
-    checkCommandLine(std::get<QStringList>(decoded));
+    checkCommandLine(decoded.value());
 }
 
 } // namespace
@@ -74,12 +74,12 @@ namespace {
 
 void checkCommandLine(const QStringList& arguments)
 {
-    const cli::Parsed<cli::Command> parsed = cli::parseCommandLine(arguments);
-    if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
-        checkRefusal(arguments, *error);
+    const core::Expected<cli::Command> parsed = cli::parseCommandLine(arguments);
+    if (!parsed.hasValue()) {
+        checkRefusal(arguments, parsed.failure());
         return;
     }
-    const auto& command = std::get<cli::Command>(parsed);
+    const cli::Command& command = parsed.value();
     switch (command.mode) {
     case cli::Mode::Help:
     case cli::Mode::Version:

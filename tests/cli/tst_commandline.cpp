@@ -54,20 +54,19 @@ void tst_CommandLine::serial()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, styles);
-    const cli::Parsed<cli::Combination> parsed = cli::parseSerial(text);
+    const core::Expected<cli::Combination> parsed = cli::parseSerial(text);
     if (styles.isEmpty()) {
-        const auto* error = std::get_if<cli::UsageError>(&parsed);
-        QVERIFY(error != nullptr);
-        QCOMPARE(error->message,
+        QVERIFY(!parsed.hasValue());
+        QCOMPARE(parsed.failure().words(),
             QStringLiteral("serial \"%1\": a serial is three digits from 1 to 7 (red, green, "
                            "blue), such as 217.")
                 .arg(text));
         return;
     }
-    const auto* combination = std::get_if<cli::Combination>(&parsed);
-    QVERIFY(combination != nullptr);
-    QCOMPARE(combination->serial, text);
-    QCOMPARE(QList<int>(combination->styles.begin(), combination->styles.end()), styles);
+    QVERIFY(parsed.hasValue());
+    const cli::Combination& combination = parsed.value();
+    QCOMPARE(combination.serial, text);
+    QCOMPARE(QList<int>(combination.styles.begin(), combination.styles.end()), styles);
 }
 
 void tst_CommandLine::size_data()
@@ -116,25 +115,25 @@ void tst_CommandLine::size()
     QFETCH(QString, text);
     QFETCH(QSize, expected);
     QFETCH(QString, cause);
-    const cli::Parsed<QSize> parsed = cli::parseSize(text);
+    const core::Expected<QSize> parsed = cli::parseSize(text);
     if (cause.isEmpty()) {
-        QVERIFY(std::holds_alternative<QSize>(parsed));
-        QCOMPARE(std::get<QSize>(parsed), expected);
+        QVERIFY(parsed.hasValue());
+        QCOMPARE(parsed.value(), expected);
         return;
     }
-    const auto* error = std::get_if<cli::UsageError>(&parsed);
-    QVERIFY(error != nullptr);
+    QVERIFY(!parsed.hasValue());
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QLatin1String("\\x0a"))
         .replace(QLatin1Char('\r'), QLatin1String("\\x0d"));
     const QString named = QStringLiteral("size \"%1\": ").arg(shown);
-    QVERIFY2(error->message.startsWith(named + cause), qPrintable(error->message));
+    const QString& refusal = parsed.failure().words();
+    QVERIFY2(refusal.startsWith(named + cause), qPrintable(refusal));
     // A size out of bounds is told the bounds, as the size dialog tells them.
     if (!cause.startsWith(QLatin1String("a size")))
-        QVERIFY2(error->message.endsWith(QLatin1String("Width and height can each be 1 to 32767 "
-                                                       "pixels, and a picture can have at most "
-                                                       "268435456 pixels (16384 x 16384).")),
-            qPrintable(error->message));
+        QVERIFY2(refusal.endsWith(QLatin1String("Width and height can each be 1 to 32767 "
+                                                "pixels, and a picture can have at most "
+                                                "268435456 pixels (16384 x 16384).")),
+            qPrintable(refusal));
 }
 
 void tst_CommandLine::commandLine_data()
@@ -184,10 +183,10 @@ void tst_CommandLine::commandLine()
     QFETCH(QString, target);
     QFETCH(bool, png);
     QFETCH(bool, quiet);
-    const cli::Parsed<Command> parsed = cli::parseCommandLine(arguments);
-    if (const auto* error = std::get_if<cli::UsageError>(&parsed))
-        QFAIL(qPrintable(error->message));
-    const Command& command = std::get<Command>(parsed);
+    const core::Expected<Command> parsed = cli::parseCommandLine(arguments);
+    if (!parsed.hasValue())
+        QFAIL(qPrintable(parsed.failure().words()));
+    const Command& command = parsed.value();
     QCOMPARE(command.mode, mode);
     QCOMPARE(command.combination.serial, serial);
     QCOMPARE(command.size, size);
@@ -259,10 +258,9 @@ void tst_CommandLine::refusedCommandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const cli::Parsed<Command> parsed = cli::parseCommandLine(arguments);
-    const auto* error = std::get_if<cli::UsageError>(&parsed);
-    QVERIFY(error != nullptr);
-    QCOMPARE(error->message, message);
+    const core::Expected<Command> parsed = cli::parseCommandLine(arguments);
+    QVERIFY(!parsed.hasValue());
+    QCOMPARE(parsed.failure().words(), message);
 }
 
 void tst_CommandLine::argumentBytes_data()
@@ -290,18 +288,17 @@ void tst_CommandLine::argumentBytes()
 {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QString, message);
-    const cli::Parsed<QStringList> decoded = cli::decodeArguments(arguments);
+    const core::Expected<QStringList> decoded = cli::decodeArguments(arguments);
     if (message.isEmpty()) {
-        QVERIFY(std::holds_alternative<QStringList>(decoded));
+        QVERIFY(decoded.hasValue());
         QStringList expected;
         for (const QByteArray& argument : arguments)
             expected << QString::fromUtf8(argument);
-        QCOMPARE(std::get<QStringList>(decoded), expected);
+        QCOMPARE(decoded.value(), expected);
         return;
     }
-    const auto* error = std::get_if<cli::UsageError>(&decoded);
-    QVERIFY(error != nullptr);
-    QCOMPARE(error->message, message);
+    QVERIFY(!decoded.hasValue());
+    QCOMPARE(decoded.failure().words(), message);
 }
 
 // Every form, every option the parser takes and every reason for each exit
