@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +12,12 @@ class QWidget;
 // The Save As dialog's settings, as the render window presets them.
 struct SaveAsDialog
 {
-    QString dialogTitle = QStringLiteral("Save rendered picture as...");
-    // The first is the one shown first.
-    QStringList filters
-        = { QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("PNG image (*.png)") };
+    QString dialogTitle
+        = QCoreApplication::translate("SaveAsDialog", "Save rendered picture as...");
+    // The first is the one shown first. Each names its pattern, "(*.bmp)", in
+    // every language.
+    QStringList filters = { QCoreApplication::translate("SaveAsDialog", "Bitmap files (*.bmp)"),
+        QCoreApplication::translate("SaveAsDialog", "PNG image (*.png)") };
     QString defaultExt = QStringLiteral("bmp");
     // Replaced before every use.
     QString fileName = QStringLiteral("Pic.bmp");
