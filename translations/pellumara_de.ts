@@ -102,7 +102,7 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
     </message>
     <message>
         <source>FROM</source>
-        <translation>VON</translation>
+        <translation>von</translation>
     </message>
     <message>
         <source>From</source>
@@ -110,7 +110,7 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
     </message>
     <message>
         <source>TO</source>
-        <translation>BIS</translation>
+        <translation>bis</translation>
     </message>
     <message>
         <source>To</source>
@@ -118,11 +118,11 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
     </message>
     <message>
         <source>R A N G E</source>
-        <translation>B E R E I C H</translation>
+        <translation>S P A N N E</translation>
     </message>
     <message>
         <source>Range</source>
-        <translation>Bereich</translation>
+        <translation>Spanne</translation>
     </message>
     <message>
         <source>Generate</source>
@@ -280,7 +280,7 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
     </message>
     <message>
         <source>Other:</source>
-        <translation>Andere:</translation>
+        <translation>Wert:</translation>
     </message>
     <message>
         <source>Other width</source>
