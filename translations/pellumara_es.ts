@@ -2,6 +2,15 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>El fichero %1 ya existe.
+¿Desea reemplazarlo?</translation>
+    </message>
+</context>
+<context>
     <name>SaveAsDialog</name>
     <message>
         <source>Save rendered picture as...</source>

@@ -119,7 +119,7 @@ void frmLargeRender::setDesignValues()
     Picture1->clear();
     cdlSaveAs = SaveAsDialog();
     cdlSaveAs.initDir = defaultPictureFolder();
-    m_saveAsChooser = showSaveAsDialog;
+    m_saveAsChooser = showDesktopSaveAsDialog;
 }
 
 frmLargeRender::~frmLargeRender()

@@ -33,6 +33,12 @@ using SaveAsChooser = std::function<std::optional<QString>(QWidget* parent, cons
 // name's extension and the default one follow the filter the user picks.
 std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
 
+// The desktop's own file chooser, through its portal, where one answers on
+// the session bus; Qt's dialog above where none does. A name chosen without
+// an extension gets that of the filter shown, as Qt's dialog gives it, and
+// the user is asked before a file of that name is replaced.
+std::optional<QString> showDesktopSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
+
 // The user's pictures folder if there is one, else the home folder.
 QString defaultPictureFolder();
 
