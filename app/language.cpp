@@ -23,7 +23,7 @@ QString install(QCoreApplication& application, const QLocale& locale)
         return {};
     }
     QCoreApplication::installTranslator(ours);
-    const QString spoken = ours->language();
+    QString spoken = ours->language();
     // The toolkit's texts follow the language the program speaks, not the
     // first one the user named: one the program lacks would mix two.
     auto* toolkit = new QTranslator(&application);

@@ -44,6 +44,7 @@ private slots:
 
 private:
     QWidget* m_owner = nullptr;
+    frmSelectSize* m_dialog = nullptr;
     QString m_installed;
 };
 
@@ -92,8 +93,7 @@ void tst_Language::cleanup()
 
 void tst_Language::cleanupTestCase()
 {
-    if (frmSelectSize* dialog = frmSelectSize::loaded())
-        dialog->close();
+    delete m_dialog;
     closeRenderWindowAndOwner(m_owner);
     delete frmCatalog::instance();
 }
@@ -111,7 +111,9 @@ void tst_Language::windowsReadTheLanguage_data()
     QTest::addColumn<QString>("expected");
 
     const frmCatalog* catalog = frmCatalog::instance();
-    const auto* dialog = new frmSelectSize(frmCatalog::instance());
+    delete m_dialog;
+    m_dialog = new frmSelectSize(frmCatalog::instance());
+    const frmSelectSize* dialog = m_dialog;
     frmLargeRender* render = frmLargeRender::showOwnedBy(m_owner);
     const struct
     {

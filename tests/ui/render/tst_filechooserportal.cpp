@@ -187,7 +187,10 @@ void tst_FileChooserPortal::saveAs(frmLargeRender* render, const std::function<v
     QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
-    QTimer::singleShot(0, this, answer);
+    QTimer start;
+    start.setSingleShot(true);
+    connect(&start, &QTimer::timeout, this, answer);
+    start.start(0);
     // Returns once Save As is done.
     QTest::keyClick(menu, Qt::Key_S);
 }
