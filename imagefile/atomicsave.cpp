@@ -5,6 +5,7 @@
 #include "imagefile/temporaryfiles.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -237,7 +238,7 @@ std::optional<QString> saveFile(const QString& path, qint64 size, const FileWrit
 
 QString failure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot save %1: %2")
+    return QCoreApplication::translate("imagefile", "Cannot save %1: %2")
         .arg(core::printableText(QDir::toNativeSeparators(path)), reason);
 }
 

@@ -2,6 +2,7 @@
 
 #include "imagefile/formatwriters.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 namespace imagefile {
@@ -32,9 +33,9 @@ std::optional<QString> writePicture(const Picture& picture, Format format, QIODe
     const Progress& progress)
 {
     if (picture.width <= 0 || picture.height <= 0 || !picture.rows)
-        return QStringLiteral("There is no picture to write.");
+        return QCoreApplication::translate("imagefile", "There is no picture to write.");
     if (!device.isWritable())
-        return QStringLiteral("The device is not open for writing.");
+        return QCoreApplication::translate("imagefile", "The device is not open for writing.");
     return format == Format::Png ? formats::writePng(picture, device, progress)
                                  : formats::writeBmp(picture, device, progress);
 }
@@ -43,7 +44,8 @@ std::optional<QString> savePicture(const Picture& picture, Format format, const 
     const Progress& progress, savetarget::ReaderWait readerWait)
 {
     if (picture.width <= 0 || picture.height <= 0 || !picture.rows)
-        return failure(path, QStringLiteral("There is no picture to write."));
+        return failure(path,
+            QCoreApplication::translate("imagefile", "There is no picture to write."));
     // An in-place save reserves room first; a PNG's size is known only once
     // it is written, so the most it can take is reserved.
     const qint64 size = format == Format::Png ? formats::pngSizeBound(picture)

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -65,7 +66,8 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path,
 std::optional<QString> savePngWithAlpha(const QImage& image, const QString& path)
 {
     if (const QString folder = QFileInfo(path).absolutePath(); !QDir().mkpath(folder))
-        return failure(path, QStringLiteral("Cannot make the folder %1.").arg(folder));
+        return failure(path,
+            QCoreApplication::translate("imagefile", "Cannot make the folder %1.").arg(folder));
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);

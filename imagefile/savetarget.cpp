@@ -1,6 +1,7 @@
 #include "imagefile/savetarget.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,8 @@ constexpr int maximumSymlinks = 40;
 // a strange state.
 QString terminalReason()
 {
-    return QStringLiteral("it is a terminal; send it to a file or a pipe.");
+    return QCoreApplication::translate("imagefile",
+        "it is a terminal; send it to a file or a pipe.");
 }
 
 // The folder's real path, with every symlink resolved (/proc/self becomes
@@ -63,7 +65,8 @@ QString openedStreamProblem(int descriptor)
     if (fstat(descriptor, &status) != 0)
         return qt_error_string(errno);
     if (!S_ISFIFO(status.st_mode) && !S_ISCHR(status.st_mode))
-        return QStringLiteral("it was replaced while it was being saved.");
+        return QCoreApplication::translate("imagefile",
+            "it was replaced while it was being saved.");
     if (isatty(descriptor) != 0)
         return terminalReason();
     const int flags = fcntl(descriptor, F_GETFL);
@@ -105,7 +108,8 @@ Target classify(const QString& path)
     // likely came from such bytes, and would be written as other bytes.
     if (path.contains(QChar::ReplacementCharacter))
         return { Kind::Refused, -1,
-            QStringLiteral("the name holds bytes that are not valid UTF-8 (shown as %1).")
+            QCoreApplication::translate("imagefile",
+                "the name holds bytes that are not valid UTF-8 (shown as %1).")
                 .arg(QChar(QChar::ReplacementCharacter)) };
     if (const int descriptor = descriptorBehind(path); descriptor >= 0)
         return { Kind::Descriptor, descriptor, {} };
@@ -128,12 +132,15 @@ Target classify(const QString& path)
         return { Kind::Stream, -1, {} };
     if (S_ISBLK(status.st_mode))
         return { Kind::Refused, -1,
-            QStringLiteral("it is a block device (a disk or a part of one), which a picture "
-                           "would overwrite.") };
+            QCoreApplication::translate("imagefile",
+                "it is a block device (a disk or a part of one), which a picture "
+                "would overwrite.") };
     if (S_ISSOCK(status.st_mode))
         return { Kind::Refused, -1,
-            QStringLiteral("it is a socket, which cannot be opened as a file.") };
-    return { Kind::Refused, -1, QStringLiteral("it is neither a file nor a stream.") };
+            QCoreApplication::translate("imagefile",
+                "it is a socket, which cannot be opened as a file.") };
+    return { Kind::Refused, -1,
+        QCoreApplication::translate("imagefile", "it is neither a file nor a stream.") };
 }
 
 QString descriptorProblem(int descriptor)
@@ -142,7 +149,7 @@ QString descriptorProblem(int descriptor)
     if (flags < 0)
         return qt_error_string(errno);
     if ((flags & O_ACCMODE) == O_RDONLY)
-        return QStringLiteral("it is open only for reading.");
+        return QCoreApplication::translate("imagefile", "it is open only for reading.");
     if (isatty(descriptor) != 0)
         return terminalReason();
     return {};
@@ -159,8 +166,9 @@ int openStream(const QString& path, ReaderWait wait, QString* reason)
     if (descriptor < 0 && errno == ENXIO && wait == ReaderWait::Wait)
         descriptor = open(name.constData(), common);
     if (descriptor < 0) {
-        *reason = errno == ENXIO ? QStringLiteral("it is a FIFO that no program reads from.")
-                                 : qt_error_string(errno);
+        *reason = errno == ENXIO
+            ? QCoreApplication::translate("imagefile", "it is a FIFO that no program reads from.")
+            : qt_error_string(errno);
         return -1;
     }
     const QString problem = openedStreamProblem(descriptor);

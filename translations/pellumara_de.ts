@@ -329,6 +329,57 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
     </message>
 </context>
 <context>
+    <name>imagefile</name>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>There is no picture to write.</source>
+        <translation>Es gibt kein Bild zu schreiben.</translation>
+    </message>
+    <message>
+        <source>The device is not open for writing.</source>
+        <translation>Das Gerät ist nicht zum Schreiben geöffnet.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>it is a terminal; send it to a file or a pipe.</source>
+        <translation>es ist ein Terminal; leiten Sie es in eine Datei oder eine Pipe.</translation>
+    </message>
+    <message>
+        <source>it was replaced while it was being saved.</source>
+        <translation>es wurde ersetzt, während es gespeichert wurde.</translation>
+    </message>
+    <message>
+        <source>the name holds bytes that are not valid UTF-8 (shown as %1).</source>
+        <translation>der Name enthält Bytes, die kein gültiges UTF-8 sind (angezeigt als %1).</translation>
+    </message>
+    <message>
+        <source>it is a block device (a disk or a part of one), which a picture would overwrite.</source>
+        <translation>es ist ein Blockgerät (ein Datenträger oder ein Teil davon), das ein Bild überschreiben würde.</translation>
+    </message>
+    <message>
+        <source>it is a socket, which cannot be opened as a file.</source>
+        <translation>es ist ein Socket, der sich nicht als Datei öffnen lässt.</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a stream.</source>
+        <translation>es ist weder eine Datei noch ein Datenstrom.</translation>
+    </message>
+    <message>
+        <source>it is open only for reading.</source>
+        <translation>es ist nur zum Lesen geöffnet.</translation>
+    </message>
+    <message>
+        <source>it is a FIFO that no program reads from.</source>
+        <translation>es ist eine FIFO, aus der kein Programm liest.</translation>
+    </message>
+</context>
+<context>
     <name>rendersize</name>
     <message>
         <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (16384 x 16384).</source>

@@ -329,6 +329,57 @@ Pulse «Quitar imágenes» para vaciar el catálogo, o elija intervalos más peq
     </message>
 </context>
 <context>
+    <name>imagefile</name>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>No se puede guardar %1: %2</translation>
+    </message>
+    <message>
+        <source>There is no picture to write.</source>
+        <translation>No hay ninguna imagen que escribir.</translation>
+    </message>
+    <message>
+        <source>The device is not open for writing.</source>
+        <translation>El dispositivo no está abierto para escritura.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>No se puede crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>it is a terminal; send it to a file or a pipe.</source>
+        <translation>es un terminal; envíela a un archivo o a una tubería.</translation>
+    </message>
+    <message>
+        <source>it was replaced while it was being saved.</source>
+        <translation>se reemplazó mientras se guardaba.</translation>
+    </message>
+    <message>
+        <source>the name holds bytes that are not valid UTF-8 (shown as %1).</source>
+        <translation>el nombre contiene bytes que no son UTF-8 válido (se muestran como %1).</translation>
+    </message>
+    <message>
+        <source>it is a block device (a disk or a part of one), which a picture would overwrite.</source>
+        <translation>es un dispositivo de bloques (un disco o una parte de uno), que una imagen sobrescribiría.</translation>
+    </message>
+    <message>
+        <source>it is a socket, which cannot be opened as a file.</source>
+        <translation>es un socket, que no se puede abrir como archivo.</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a stream.</source>
+        <translation>no es ni un archivo ni un flujo.</translation>
+    </message>
+    <message>
+        <source>it is open only for reading.</source>
+        <translation>solo está abierto para lectura.</translation>
+    </message>
+    <message>
+        <source>it is a FIFO that no program reads from.</source>
+        <translation>es una FIFO de la que ningún programa lee.</translation>
+    </message>
+</context>
+<context>
     <name>rendersize</name>
     <message>
         <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (16384 x 16384).</source>

@@ -329,6 +329,57 @@ Appuyez sur « Vider le catalogue » pour vider le catalogue, ou choisissez des 
     </message>
 </context>
 <context>
+    <name>imagefile</name>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>Impossible d&apos;enregistrer %1 : %2</translation>
+    </message>
+    <message>
+        <source>There is no picture to write.</source>
+        <translation>Il n&apos;y a aucune image à écrire.</translation>
+    </message>
+    <message>
+        <source>The device is not open for writing.</source>
+        <translation>Le périphérique n&apos;est pas ouvert en écriture.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Impossible de créer le dossier %1.</translation>
+    </message>
+    <message>
+        <source>it is a terminal; send it to a file or a pipe.</source>
+        <translation>c&apos;est un terminal ; envoyez-la vers un fichier ou un tube.</translation>
+    </message>
+    <message>
+        <source>it was replaced while it was being saved.</source>
+        <translation>il a été remplacé pendant l&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <source>the name holds bytes that are not valid UTF-8 (shown as %1).</source>
+        <translation>le nom contient des octets qui ne sont pas de l&apos;UTF-8 valide (affichés comme %1).</translation>
+    </message>
+    <message>
+        <source>it is a block device (a disk or a part of one), which a picture would overwrite.</source>
+        <translation>c&apos;est un périphérique bloc (un disque ou une partie de disque), qu&apos;une image écraserait.</translation>
+    </message>
+    <message>
+        <source>it is a socket, which cannot be opened as a file.</source>
+        <translation>c&apos;est un socket, qui ne peut pas être ouvert comme un fichier.</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a stream.</source>
+        <translation>ce n&apos;est ni un fichier ni un flux.</translation>
+    </message>
+    <message>
+        <source>it is open only for reading.</source>
+        <translation>il n&apos;est ouvert qu&apos;en lecture.</translation>
+    </message>
+    <message>
+        <source>it is a FIFO that no program reads from.</source>
+        <translation>c&apos;est une FIFO qu&apos;aucun programme ne lit.</translation>
+    </message>
+</context>
+<context>
     <name>rendersize</name>
     <message>
         <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (16384 x 16384).</source>

@@ -11,7 +11,7 @@
 
 # The folders whose texts the user reads, the same as app/CMakeLists.txt
 # hands lupdate.
-PELLUMARA_TRANSLATED_FOLDERS=(app core platform ui)
+PELLUMARA_TRANSLATED_FOLDERS=(app core imagefile platform ui)
 
 pellumara_check_translations() {
     local root=$1 scratch=$2 ts copy status=0 lupdate=${PELLUMARA_LUPDATE:-/usr/lib/qt6/bin/lupdate}
