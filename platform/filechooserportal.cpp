@@ -154,7 +154,7 @@ FileChooserPortal::Answer FileChooserPortal::saveFile(const Request& request, QW
     wait.setAttribute(Qt::WA_DontShowOnScreen);
     m_wait = &wait;
     auto* watcher = new QDBusPendingCallWatcher(
-        bus.asyncCall(call, static_cast<int>(m_replyTimeout.count())), this);
+        bus.asyncCall(call, static_cast<int>(replyTimeout.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, expected = m_requestPath](QDBusPendingCallWatcher* call) {
             call->deleteLater();

@@ -61,14 +61,12 @@ public:
 
     // How long the portal may take to take the request, before the chooser
     // shows; the user's time in the chooser is not limited.
-    static constexpr std::chrono::milliseconds defaultReplyTimeout { 5000 };
+    static constexpr std::chrono::milliseconds replyTimeout { 5000 };
 
     explicit FileChooserPortal(QObject* parent = nullptr);
     ~FileChooserPortal() override;
     FileChooserPortal(const FileChooserPortal&) = delete;
     FileChooserPortal& operator=(const FileChooserPortal&) = delete;
-
-    void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
 
     // Shows the chooser for request and returns once it has been answered.
     Answer saveFile(const Request& request, QWidget* parent);
@@ -82,7 +80,6 @@ private:
     void stopListening();
     void closeRequest();
 
-    std::chrono::milliseconds m_replyTimeout = defaultReplyTimeout;
     QString m_requestPath;
     QList<Filter> m_filters;
     int m_currentFilter = 0;

@@ -395,7 +395,7 @@ void tst_FileChooserPortal::noReplyFallsBack()
     QVERIFY(stand.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &silent,
         QDBusConnection::SubPath));
     QVERIFY(stand.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    const int wait = static_cast<int>(FileChooserPortal::defaultReplyTimeout.count()) + 10000;
+    const int wait = static_cast<int>(FileChooserPortal::replyTimeout.count()) + 10000;
     expectToolkitsDialog(wait);
     QCOMPARE(silent.calls, 1);
     QTRY_COMPARE(silent.closed.size(), 1);
