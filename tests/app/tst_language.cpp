@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "core/rendersize.h"
 #include "platform/fonts.h"
+#include "platform/picturebox.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/frmselectsize.h"
@@ -25,7 +26,7 @@ using namespace testsupport;
 // The program in the language of the locale that ctest gives it through
 // LANG, with PELLUMARA_EXPECTED_LANGUAGE naming the translation it should
 // find ("de", "fr", "es"), or none for a locale the program speaks English
-// in (C, en_US, en_GB). The catalog, the size dialog, the popup menu and the
+// in (C, en_US). The catalog, the size dialog, the popup menu and the
 // message boxes read the translation, the toolkit's buttons included; in
 // English every text is exactly the original.
 class tst_Language : public QObject
@@ -40,6 +41,7 @@ private slots:
     void windowsReadTheLanguage_data();
     void windowsReadTheLanguage();
     void confirmQuitReadsTheLanguage();
+    void pictureInformationReadsTheLanguage();
     void refusedSizeReadsTheLanguage();
 
 private:
@@ -200,6 +202,23 @@ void tst_Language::confirmQuitReadsTheLanguage()
     QCOMPARE(yes, inLanguage({ "&Yes", "&Ja", "&Oui", "&Sí" }));
     QCOMPARE(no, inLanguage({ "&No", "&Nein", "&Non", "&No" }));
     QVERIFY(render->isVisible());
+}
+
+void tst_Language::pictureInformationReadsTheLanguage()
+{
+    frmCatalog* catalog = frmCatalog::instance();
+    catalog->cmdGenerate->click();
+    QCOMPARE(catalog->PictureCount, 1);
+    const MessageBoxSeen seen
+        = messageBoxDuring([&] { QTest::mouseClick(catalog->picStyle[1], Qt::LeftButton); });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title,
+        inLanguage({ "picture information", "Bildinformation", "informations sur l'image",
+            "información de la imagen" }));
+    QCOMPARE(seen.text,
+        inLanguage({ "picture no. 1. combination serial: 111",
+            "Bild Nr. 1. Kombinationsnummer: 111", "image n° 1. numéro de combinaison : 111",
+            "imagen n.º 1. número de combinación: 111" }));
 }
 
 void tst_Language::refusedSizeReadsTheLanguage()
