@@ -1,3 +1,4 @@
+#include "app/language.h"
 #include "app/runtimefolder.h"
 #include "app/startup.h"
 #include "app/termination.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     // The toolkit holds its own connection now.
     display.release();
     QApplication::setApplicationName(QStringLiteral("Pellumara Generator"));
+    language::install(application);
     fonts::installSubstitutions();
     giveDialogsTheKeyboard();
     termination::quitOnTerminationSignals(application);

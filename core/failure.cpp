@@ -2,13 +2,14 @@
 
 #include "core/printabletext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace core {
 
 QString saveFailure(const QString& path, const Failure& failure)
 {
-    return QStringLiteral("Cannot save %1: %2")
+    return QCoreApplication::translate("imagefile", "Cannot save %1: %2")
         .arg(printableText(QDir::toNativeSeparators(path)), failure.words());
 }
 

@@ -3,6 +3,8 @@
 #include "core/numerictext.h"
 #include "core/rounding.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 #include <sys/mman.h>
@@ -12,8 +14,9 @@ namespace {
 
 QString acceptedRange()
 {
-    return QStringLiteral("Width and height can each be 1 to %1 pixels, and a picture can have "
-                          "at most %2 pixels (16384 x 16384).")
+    return QCoreApplication::translate("rendersize",
+        "Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels "
+        "(16384 x 16384).")
         .arg(maxSide)
         .arg(maxPixels);
 }
@@ -23,19 +26,51 @@ QString pixelText(double pixels)
     return QString::number(pixels, 'f', 0);
 }
 
-std::optional<QString> sideProblem(const QString& side, double pixels)
+// The refusals of one side, whole sentences for each so that a language can
+// word them as its grammar asks.
+struct SideTexts
+{
+    const char* notANumber;
+    const char* farBelow;
+    const char* tooSmall;
+    const char* farAbove;
+    const char* tooLarge;
+};
+
+const SideTexts widthTexts {
+    QT_TRANSLATE_NOOP("rendersize", "The width is not a number."),
+    QT_TRANSLATE_NOOP("rendersize", "The width is far below 1 pixel."),
+    QT_TRANSLATE_NOOP("rendersize", "A width of %1 pixels is too small."),
+    QT_TRANSLATE_NOOP("rendersize", "The width is far too large."),
+    QT_TRANSLATE_NOOP("rendersize", "A width of %1 pixels is too large."),
+};
+
+const SideTexts heightTexts {
+    QT_TRANSLATE_NOOP("rendersize", "The height is not a number."),
+    QT_TRANSLATE_NOOP("rendersize", "The height is far below 1 pixel."),
+    QT_TRANSLATE_NOOP("rendersize", "A height of %1 pixels is too small."),
+    QT_TRANSLATE_NOOP("rendersize", "The height is far too large."),
+    QT_TRANSLATE_NOOP("rendersize", "A height of %1 pixels is too large."),
+};
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("rendersize", text);
+}
+
+std::optional<QString> sideProblem(const SideTexts& texts, double pixels)
 {
     if (std::isnan(pixels))
-        return QStringLiteral("The %1 is not a number.").arg(side);
+        return translated(texts.notANumber);
     if (pixels < 1.0) {
         if (pixels < -1e15)
-            return QStringLiteral("The %1 is far below 1 pixel.").arg(side);
-        return QStringLiteral("A %1 of %2 pixels is too small.").arg(side, pixelText(pixels));
+            return translated(texts.farBelow);
+        return translated(texts.tooSmall).arg(pixelText(pixels));
     }
     if (pixels > maxSide) {
         if (pixels > 1e15)
-            return QStringLiteral("The %1 is far too large.").arg(side);
-        return QStringLiteral("A %1 of %2 pixels is too large.").arg(side, pixelText(pixels));
+            return translated(texts.farAbove);
+        return translated(texts.tooLarge).arg(pixelText(pixels));
     }
     return std::nullopt;
 }
@@ -51,12 +86,13 @@ std::optional<QString> problem(double width, double height)
 {
     const double w = core::roundHalfEven(width);
     const double h = core::roundHalfEven(height);
-    std::optional<QString> cause = sideProblem(QStringLiteral("width"), w);
+    std::optional<QString> cause = sideProblem(widthTexts, w);
     if (!cause)
-        cause = sideProblem(QStringLiteral("height"), h);
+        cause = sideProblem(heightTexts, h);
     if (!cause && w * h > static_cast<double>(maxPixels))
-        cause = QStringLiteral("A picture of %1 x %2 pixels is too large.")
-                    .arg(pixelText(w), pixelText(h));
+        cause
+            = QCoreApplication::translate("rendersize", "A picture of %1 x %2 pixels is too large.")
+                  .arg(pixelText(w), pixelText(h));
     if (!cause)
         return std::nullopt;
     return *cause + QLatin1Char(' ') + acceptedRange();
@@ -64,7 +100,8 @@ std::optional<QString> problem(double width, double height)
 
 QString allocationProblem(std::int32_t width, std::int32_t height)
 {
-    return QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels. ")
+    return QCoreApplication::translate("rendersize",
+               "There is not enough memory for a picture of %1 x %2 pixels. ")
                .arg(width)
                .arg(height)
         + acceptedRange();

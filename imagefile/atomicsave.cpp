@@ -6,6 +6,8 @@
 #include "imagefile/temporaryfiles.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 

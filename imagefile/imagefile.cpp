@@ -4,6 +4,7 @@
 
 #include "core/rendersize.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <cerrno>
@@ -37,9 +38,11 @@ core::Outcome writePicture(const Picture& picture, Format format, QIODevice& dev
     const Progress& progress)
 {
     if (picture.width <= 0 || picture.height <= 0 || !picture.rows)
-        return core::Failure(QStringLiteral("There is no picture to write."));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "There is no picture to write."));
     if (!device.isWritable())
-        return core::Failure(QStringLiteral("The device is not open for writing."));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "The device is not open for writing."));
     return format == Format::Png ? formats::writePng(picture, device, progress)
                                  : formats::writeBmp(picture, device, progress);
 }
@@ -48,7 +51,8 @@ core::Outcome savePicture(const Picture& picture, Format format, const QString& 
     const Progress& progress, savetarget::ReaderWait readerWait)
 {
     if (picture.width <= 0 || picture.height <= 0 || !picture.rows)
-        return core::Failure(QStringLiteral("There is no picture to write."));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "There is no picture to write."));
     // An in-place save reserves room first; a PNG's size is known only once
     // it is written, so the most it can take is reserved.
     const qint64 size = format == Format::Png ? formats::pngSizeBound(picture)

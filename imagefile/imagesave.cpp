@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -67,7 +68,8 @@ core::Outcome savePngFile(const QImage& image, const QString& path, const Progre
 core::Outcome savePngWithAlpha(const QImage& image, const QString& path)
 {
     if (const QString folder = QFileInfo(path).absolutePath(); !QDir().mkpath(folder))
-        return core::Failure(QStringLiteral("Cannot make the folder %1.").arg(folder));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "Cannot make the folder %1.").arg(folder));
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);

@@ -1,6 +1,7 @@
 #include "imagefile/inplacewrite.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -149,7 +150,8 @@ core::Outcome writeInPlace(const savetarget::Target& target, qint64 size, const 
         return core::Failure::fromError(errno);
     if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev
         || status.st_ino != target.status.st_ino)
-        return core::Failure(QStringLiteral("it was replaced while it was being saved."));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "it was replaced while it was being saved."));
     if (auto failure = lockForWriting(descriptor))
         return failure;
     // Another save may have written it while this one waited.

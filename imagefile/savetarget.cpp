@@ -1,5 +1,8 @@
 #include "imagefile/savetarget.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -28,7 +31,8 @@ constexpr int maximumSymlinks = 40;
 // a strange state.
 core::Failure terminalReason()
 {
-    return core::Failure(QStringLiteral("it is a terminal; send it to a file or a pipe."));
+    return core::Failure(
+        QCoreApplication::translate("imagefile", "it is a terminal; send it to a file or a pipe."));
 }
 
 Target refused(core::Failure failure)
@@ -106,8 +110,9 @@ Target ofKind(Target target)
         // A file that has been deleted has no name to put a picture under,
         // and a picture written into it would be lost with its last reader.
         if (target.status.st_nlink == 0)
-            return refused(QStringLiteral("it names a file that has been deleted, where the "
-                                          "picture would be lost."));
+            return refused(QCoreApplication::translate("imagefile",
+                "it names a file that has been deleted, where the "
+                "picture would be lost."));
         target.kind = Kind::RegularFile;
         return target;
     }
@@ -118,11 +123,13 @@ Target ofKind(Target target)
         return target;
     }
     if (S_ISBLK(mode))
-        return refused(QStringLiteral("it is a block device (a disk or a part of one), which a "
-                                      "picture would overwrite."));
+        return refused(QCoreApplication::translate("imagefile",
+            "it is a block device (a disk or a part of one), which a "
+            "picture would overwrite."));
     if (S_ISSOCK(mode))
-        return refused(QStringLiteral("it is a socket, which cannot be opened as a file."));
-    return refused(QStringLiteral("it is neither a file nor a stream."));
+        return refused(QCoreApplication::translate("imagefile",
+            "it is a socket, which cannot be opened as a file."));
+    return refused(QCoreApplication::translate("imagefile", "it is neither a file nor a stream."));
 }
 
 // A link in /proc (a process's descriptor) leads where only the kernel can
@@ -153,9 +160,10 @@ core::Outcome plantedLinkProblem(int folder, const struct stat& link)
     if (fstat(folder, &status) != 0)
         return core::Failure::fromError(errno);
     if ((status.st_mode & S_ISVTX) != 0 && link.st_uid != geteuid())
-        return core::Failure(QStringLiteral("it is a symlink to nothing that another user made "
-                                            "in a shared folder; no new file is made where it "
-                                            "points."));
+        return core::Failure(QCoreApplication::translate("imagefile",
+            "it is a symlink to nothing that another user made "
+            "in a shared folder; no new file is made where it "
+            "points."));
     return std::nullopt;
 }
 
@@ -196,7 +204,8 @@ Target classify(const QString& path)
             if (errno != ENOENT)
                 return refusedWith(errno);
             if (kernelsFile.isOpen())
-                return refused(QStringLiteral("it was replaced while it was being saved."));
+                return refused(QCoreApplication::translate("imagefile",
+                    "it was replaced while it was being saved."));
             target.kind = Kind::NewFile;
             return target;
         }
@@ -239,7 +248,8 @@ Target classify(const QString& path)
         };
         if (fstat(kernelsFile.get(), &opened) != 0 || opened.st_dev != target.status.st_dev
             || opened.st_ino != target.status.st_ino)
-            return refused(QStringLiteral("it was replaced while it was being saved."));
+            return refused(QCoreApplication::translate("imagefile",
+                "it was replaced while it was being saved."));
     }
     return ofKind(std::move(target));
 }
@@ -253,7 +263,8 @@ core::Outcome descriptorProblem(int descriptor)
     if ((flags & O_PATH) != 0)
         return core::Failure::fromError(EBADF);
     if ((flags & O_ACCMODE) == O_RDONLY)
-        return core::Failure(QStringLiteral("it is open only for reading."));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "it is open only for reading."));
     if (isatty(descriptor) != 0)
         return terminalReason();
     return std::nullopt;
@@ -271,7 +282,8 @@ core::Outcome openedStreamProblem(int descriptor)
     if (fstat(descriptor, &status) != 0)
         return core::Failure::fromError(errno);
     if (!S_ISFIFO(status.st_mode) && !S_ISCHR(status.st_mode))
-        return core::Failure(QStringLiteral("it was replaced while it was being saved."));
+        return core::Failure(
+            QCoreApplication::translate("imagefile", "it was replaced while it was being saved."));
     if (isatty(descriptor) != 0)
         return terminalReason();
     const int flags = fcntl(descriptor, F_GETFL);
@@ -299,7 +311,9 @@ core::Expected<OwnedDescriptor> openStream(const Target& target, ReaderWait wait
         // ENXIO from a FIFO is its missing reader; from a device, the
         // device's own answer (no driver, no terminal), told as it is.
         if (errno == ENXIO && fifo)
-            return core::Failure(QStringLiteral("it is a FIFO that no program reads from."), ENXIO);
+            return core::Failure(QCoreApplication::translate("imagefile",
+                                     "it is a FIFO that no program reads from."),
+                ENXIO);
         return core::Failure::fromError(errno);
     }
     if (auto problem = openedStreamProblem(stream.get()))

@@ -1,5 +1,7 @@
 #include "platform/wallpaperportal.h"
 
+#include "platform/portal.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -15,47 +17,7 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString wallpaperInterface = QStringLiteral("org.freedesktop.portal.Wallpaper");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
-
-// A token that no other request of this connection has used.
-QString nextHandleToken()
-{
-    static int requests = 0;
-    return QStringLiteral("pellumara%1").arg(++requests);
-}
-
-// The request object the portal makes for a token: its path is known before
-// the call, so that an answer that comes at once is not missed.
-QString requestPathFor(const QDBusConnection& bus, const QString& token)
-{
-    QString sender = bus.baseService();
-    if (sender.startsWith(QLatin1Char(':')))
-        sender.remove(0, 1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-}
-
-// Errors that mean there is no portal, or none with the Wallpaper
-// interface: the frontend offers it only where a backend implements it.
-bool meansUnavailable(QDBusError::ErrorType error)
-{
-    switch (error) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-    case QDBusError::UnknownObject:
-    case QDBusError::Disconnected:
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -89,9 +51,7 @@ std::chrono::milliseconds WallpaperPortal::answerTimeout() const
 
 QString WallpaperPortal::parentWindowId(const QWindow* window)
 {
-    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
+    return portal::parentWindowId(window);
 }
 
 bool WallpaperPortal::request(const QString& path, const QWindow* window)
@@ -112,9 +72,9 @@ bool WallpaperPortal::request(const QString& path, const QWindow* window)
         return true;
     }
 
-    const QString token = nextHandleToken();
-    listenFor(requestPathFor(bus, token));
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
+    const QString token = portal::nextHandleToken();
+    listenFor(portal::requestPathFor(bus, token));
+    QDBusMessage call = QDBusMessage::createMethodCall(portal::service, portal::path,
         wallpaperInterface, QStringLiteral("SetWallpaperFile"));
     const QVariantMap options {
         { QStringLiteral("handle_token"), token },
@@ -134,7 +94,8 @@ bool WallpaperPortal::request(const QString& path, const QWindow* window)
                 return;
             if (reply.isError()) {
                 const QDBusError error = reply.error();
-                finish(meansUnavailable(error.type()) ? Outcome::Unavailable : Outcome::Refused,
+                finish(portal::meansUnavailable(error.type()) ? Outcome::Unavailable
+                                                              : Outcome::Refused,
                     error.message());
                 return;
             }
@@ -190,24 +151,19 @@ void WallpaperPortal::finish(Outcome outcome, const QString& detail)
 void WallpaperPortal::listenFor(const QString& requestPath)
 {
     m_requestPath = requestPath;
-    QDBusConnection::sessionBus().connect(portalService, requestPath, requestInterface,
-        QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    portal::listenForResponse(requestPath, this);
 }
 
 void WallpaperPortal::stopListening()
 {
     if (m_requestPath.isEmpty())
         return;
-    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, requestInterface,
-        QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    portal::stopListeningForResponse(m_requestPath, this);
     m_requestPath.clear();
 }
 
-// Closing the request takes the portal's dialog away, if it still shows one.
 void WallpaperPortal::closeRequest()
 {
-    if (m_requestPath.isEmpty())
-        return;
-    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(portalService, m_requestPath,
-        requestInterface, QStringLiteral("Close")));
+    if (!m_requestPath.isEmpty())
+        portal::closeRequest(m_requestPath);
 }

@@ -7,6 +7,7 @@
 PELLUMARA_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config zlib1g-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
 )
 

@@ -72,6 +72,13 @@ if ! (cd "$root" && cppcheck --enable=warning,performance,portability --std=c++2
     failed=1
 fi
 
+# Translations: a text the user reads without a finished translation in
+# any language's file.
+source "$root/scripts/lib/translations.sh"
+echo "translations"
+mkdir "$out/translations"
+pellumara_check_translations "$root" "$out/translations" || failed=1
+
 # Layout: what clang-format would change.
 echo "clang-format"
 unformatted=()

@@ -17,10 +17,10 @@ source "$(dirname "$0")/common.bash"
 source "$PELLUMARA_ROOT/scripts/lib/freshroot.sh"
 
 # The cross compilers, CMake, the target's libraries as :arm64 packages, the
-# build machine's Qt for moc, rcc and uic, and the emulator.
+# build machine's Qt for moc, rcc, uic and lrelease, and the emulator.
 packages=(
     crossbuild-essential-arm64 cmake ninja-build pkgconf
-    qt6-base-dev qt6-base-dev:arm64 qt6-base-private-dev:arm64
+    qt6-base-dev qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-tools-dev qt6-l10n-tools
     libxcb1-dev:arm64 libbenchmark-dev:arm64 zlib1g-dev:arm64
     qemu-user-static fonts-dejavu-core ccache
 )

@@ -1,5 +1,7 @@
 #include "ui/catalog/combinations.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace combinations {
@@ -26,17 +28,22 @@ bool gridHasRoomFor(int pictureCount, int more)
 QString limitMessage(int held, int total, int added)
 {
     const QString outcome = added == 0
-        ? QStringLiteral("these ranges would add %1 more, so none were added.").arg(total)
-        : QStringLiteral("these ranges would have added %1, so %2 of them were added and the "
-                         "rest were not.")
+        ? QCoreApplication::translate("frmCatalog",
+            "The catalog can hold at most %1 pictures. It holds %2 now, and these ranges would "
+            "add %3 more, so none were added.")
+              .arg(maximumPictureCount)
+              .arg(held)
+              .arg(total)
+        : QCoreApplication::translate("frmCatalog",
+            "The catalog can hold at most %1 pictures. It holds %2 now, and these ranges would "
+            "have added %3, so %4 of them were added and the rest were not.")
+              .arg(maximumPictureCount)
+              .arg(held)
               .arg(total)
               .arg(added);
-    return QStringLiteral("The catalog can hold at most %1 pictures. It holds %2 now, and ")
-               .arg(maximumPictureCount)
-               .arg(held)
-        + outcome
-        + QStringLiteral("\n\nPress \"Unload Pictures\" to empty the catalog, or choose smaller "
-                         "ranges.");
+    return outcome
+        + QCoreApplication::translate("frmCatalog",
+            "\n\nPress \"Unload Pictures\" to empty the catalog, or choose smaller ranges.");
 }
 
 } // namespace combinations

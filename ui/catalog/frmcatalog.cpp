@@ -46,8 +46,18 @@ constexpr int selectorMinimum = 7;
 constexpr int selectorMaximum = 1;
 constexpr int selectorStartStyle = 1;
 
-const QString channelNames[] { QStringLiteral("Red"), QStringLiteral("Green"),
-    QStringLiteral("Blue") };
+// The channels' names for assistive technology, in the user's language.
+QString channelName(int channel)
+{
+    switch (channel) {
+    case 0:
+        return frmCatalog::tr("Red");
+    case 1:
+        return frmCatalog::tr("Green");
+    default:
+        return frmCatalog::tr("Blue");
+    }
+}
 const QColor channelColours[] { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
 
 // The rounded panels behind the range section, in the order they are drawn.
@@ -64,13 +74,22 @@ const Shape shapes[] {
     { QRect(3840, 5160, 1455, 1695), QColor(64, 64, 64), QPalette::WindowText },
 };
 
-const QString catalogTitle = QStringLiteral("Pellumara Generator");
+QString catalogTitle()
+{
+    return frmCatalog::tr("Pellumara Generator");
+}
 
 // Selector k's name: its channel, then FROM for 1 to 3 or TO for 4 to 6.
 QString selectorName(int k)
 {
-    const QString& channel = channelNames[(k - 1) % 3];
-    return channel + (k <= 3 ? QStringLiteral(" from") : QStringLiteral(" to"));
+    const QString channel = channelName((k - 1) % 3);
+    return k <= 3 ? frmCatalog::tr("%1 from").arg(channel) : frmCatalog::tr("%1 to").arg(channel);
+}
+
+// Selector k's name with the style it stands at.
+QString selectorStyleName(int k, const QString& style)
+{
+    return frmCatalog::tr("%1 style %2").arg(selectorName(k), style);
 }
 
 QLabel* transparentLabel(const QString& text, Qt::Alignment alignment, const QString& name,
@@ -99,20 +118,19 @@ QLabel* channelLabel(int k, VbScrollBar* selector, QWidget* parent)
     palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
     label->setPalette(palette);
     label->setBuddy(selector->scrollBar());
-    label->setAccessibleName(
-        selectorName(k) + QStringLiteral(" style ") + QString::number(selectorStartStyle));
+    label->setAccessibleName(selectorStyleName(k, QString::number(selectorStartStyle)));
     return label;
 }
 
 QPushButton* selectButton(QWidget* parent)
 {
-    auto* button = new QPushButton(QStringLiteral("Select Picture"), parent);
+    auto* button = new QPushButton(frmCatalog::tr("Select Picture"), parent);
     button->setCheckable(true);
     button->setFont(fonts::arial(15.75, true));
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, QColor(224, 224, 224));
     button->setPalette(palette);
-    button->setAccessibleName(QStringLiteral("Select Picture"));
+    button->setAccessibleName(button->text());
     button->setShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_S));
     return button;
 }
@@ -130,11 +148,11 @@ QString styleInWords(int style)
 {
     switch (style) {
     case 1:
-        return QStringLiteral("off");
+        return frmCatalog::tr("off");
     case 2:
-        return QStringLiteral("full");
+        return frmCatalog::tr("full");
     default:
-        return QStringLiteral("style %1").arg(style);
+        return frmCatalog::tr("style %1").arg(style);
     }
 }
 
@@ -144,9 +162,10 @@ QString combinationInWords(const QString& serial)
     const combination::Styles styles = combination::stylesOf(serial);
     QStringList parts;
     for (int channel = 0; channel < 3 && channel < serial.size(); ++channel)
-        parts.append(channelNames[channel].toLower() + u' '
-            + styleInWords(styles[static_cast<std::size_t>(channel)]));
-    return parts.join(QStringLiteral(", "));
+        parts.append(frmCatalog::tr("%1 %2", "a channel and its style")
+                         .arg(channelName(channel).toLower(),
+                             styleInWords(styles[static_cast<std::size_t>(channel)])));
+    return parts.join(frmCatalog::tr(", ", "between the channels of a combination"));
 }
 
 bool isEnterKey(const QKeyEvent& key)
@@ -178,7 +197,7 @@ frmCatalog::frmCatalog()
     accessibility::setRole(this, QAccessible::Window);
     loadedCatalog = this;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(catalogTitle);
+    setWindowTitle(catalogTitle());
     setWindowIcon(programIcon());
     setFont(fonts::msSansSerif(8));
     QPalette windowPalette = palette();
@@ -186,16 +205,16 @@ frmCatalog::frmCatalog()
     setPalette(windowPalette);
 
     Frame1 = new ThumbnailPane(this);
-    Frame1->setAccessibleName(QStringLiteral("Thumbnails"));
+    Frame1->setAccessibleName(tr("Thumbnails"));
     Frame1->setThumbnails(&picStyle);
     // Wheel turns over the thumbnails, which take none themselves, reach the
     // frame; the page bar keeps its own.
     Frame1->installEventFilter(this);
     sclPage = selectorBar(0, 0, 0, Frame1);
-    sclPage->setAccessibleName(QStringLiteral("Page"));
+    sclPage->setAccessibleName(tr("Page"));
     auto* thumbnailTemplate = new PictureBox(Frame1);
     thumbnailTemplate->setTag(QStringLiteral("Anchor"));
-    thumbnailTemplate->setAccessibleName(QStringLiteral("Thumbnail template"));
+    thumbnailTemplate->setAccessibleName(tr("Thumbnail template"));
     thumbnailTemplate->hide();
     picStyle.append(thumbnailTemplate);
 
@@ -204,17 +223,14 @@ frmCatalog::frmCatalog()
         scl[k]->setAccessibleName(selectorName(k));
         lbl[k] = channelLabel(k, scl[k], this);
     }
-    Label2 = transparentLabel(QStringLiteral("FROM"), Qt::AlignLeft | Qt::AlignTop,
-        QStringLiteral("From"), this);
-    Label3 = transparentLabel(QStringLiteral("TO"), Qt::AlignRight | Qt::AlignTop,
-        QStringLiteral("To"), this);
+    Label2 = transparentLabel(tr("FROM"), Qt::AlignLeft | Qt::AlignTop, tr("From"), this);
+    Label3 = transparentLabel(tr("TO"), Qt::AlignRight | Qt::AlignTop, tr("To"), this);
     // The line is taller than the label; centred, the capitals fit.
-    Label1 = transparentLabel(QStringLiteral("R A N G E"), Qt::AlignCenter, QStringLiteral("Range"),
-        this);
+    Label1 = transparentLabel(tr("R A N G E"), Qt::AlignCenter, tr("Range"), this);
     Label1->setFont(fonts::font(QStringLiteral("Narkisim"), 21.75, 350));
     Select = selectButton(this);
-    cmdGenerate = commandButton(QStringLiteral("Generate"), Qt::Key_G, this);
-    cmdUnload = commandButton(QStringLiteral("Unload Pictures"), Qt::Key_U, this);
+    cmdGenerate = commandButton(tr("Generate"), Qt::Key_G, this);
+    cmdUnload = commandButton(tr("Unload Pictures"), Qt::Key_U, this);
 
     placeControls();
     orderTabs();
@@ -343,8 +359,7 @@ void frmCatalog::tagThumbnail(int index, const QString& serial)
 {
     PictureBox* thumbnail = picStyle[index];
     thumbnail->setTag(serial);
-    thumbnail->setAccessibleName(
-        QStringLiteral("Thumbnail %1, combination %2").arg(index).arg(serial));
+    thumbnail->setAccessibleName(tr("Thumbnail %1, combination %2").arg(index).arg(serial));
     thumbnail->setAccessibleDescription(combinationInWords(serial));
 }
 
@@ -442,7 +457,7 @@ bool frmCatalog::Load_Next_PictureBox()
     auto* thumbnail = new PictureBox(Frame1, thumbnailTemplate->border());
     thumbnail->setBackColor(thumbnailTemplate->backColor());
     thumbnail->setTag(thumbnailTemplate->tag());
-    thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1").arg(n + 1));
+    thumbnail->setAccessibleName(tr("Thumbnail %1").arg(n + 1));
     thumbnail->setFocusPolicy(Qt::ClickFocus);
     thumbnail->installEventFilter(this);
     picStyle.append(thumbnail);
@@ -477,7 +492,7 @@ void frmCatalog::scl_Change(int k)
             scl[i + 3]->setValue(scl[i]->value());
     }
     lbl[k]->setText(QString::number(scl[k]->value()));
-    lbl[k]->setAccessibleName(selectorName(k) + QStringLiteral(" style ") + lbl[k]->text());
+    lbl[k]->setAccessibleName(selectorStyleName(k, lbl[k]->text()));
 }
 
 void frmCatalog::scl_Scroll(int k)
@@ -535,7 +550,7 @@ void frmCatalog::cmdGenerate_Click()
     }
 
     auto* progress = new frmProgress(this);
-    progress->showWithCaption(QStringLiteral("Generating..."));
+    progress->showWithCaption(tr("Generating..."));
     int done = 0;
     // The grid can still fill up after the check above, by whatever ran
     // while the progress window was drawn; the generation stops there and
@@ -564,7 +579,7 @@ void frmCatalog::cmdGenerate_Click()
 
 void frmCatalog::showLimit(int total, int added)
 {
-    QMessageBox::warning(this, catalogTitle,
+    QMessageBox::warning(this, catalogTitle(),
         combinations::limitMessage(PictureCount, total, added));
 }
 
@@ -587,9 +602,9 @@ void frmCatalog::picStyle_Click(int k)
             open(this);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("picture information"),
-        QStringLiteral("picture no.") + core::formatNumber(k)
-            + QStringLiteral(". combination serial:") + core::formatNumber(core::numericValue(tag)),
+    QMessageBox box(QMessageBox::NoIcon, tr("picture information"),
+        tr("picture no.") + core::formatNumber(k) + tr(". combination serial:")
+            + core::formatNumber(core::numericValue(tag)),
         QMessageBox::Ok, this);
     box.exec();
     // The keyboard goes back to the thumbnail, wherever the window

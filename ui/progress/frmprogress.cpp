@@ -19,10 +19,10 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     accessibility::install();
     accessibility::setRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(tr("Progress"));
     const TwipScale scale = TwipScale::forScreen();
 
-    lblCaption = new QLabel(QStringLiteral("Drawing..."), client());
+    lblCaption = new QLabel(tr("Drawing..."), client());
     lblCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblCaption->setFont(fonts::arial(15.75, true));
     setTwipGeometry(lblCaption, QRect(1920, 0, 3375, 375), scale);

@@ -46,7 +46,7 @@ constexpr Qt::WindowFlags windowKind = Qt::Tool | Qt::FramelessWindowHint;
 // The title of the messages about the desktop background.
 QString backgroundTitle()
 {
-    return QStringLiteral("Set as Desktop Background");
+    return frmLargeRender::tr("Set as Desktop Background");
 }
 
 } // namespace
@@ -60,19 +60,19 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     m_focusBack->setSingleShot(true);
     m_focusBack->setInterval(0);
     connect(m_focusBack, &QTimer::timeout, this, &frmLargeRender::takeFocusBack);
-    setWindowTitle(QStringLiteral("Render"));
+    setWindowTitle(tr("Render"));
     Picture1 = new PictureBox(this, PictureBox::Border::None);
     accessibility::setRole(Picture1, QAccessible::Graphic);
 
-    mnuActions = new PopupMenu(QStringLiteral("Actions"), this);
-    mnuSaveAs = mnuActions->addAction(QStringLiteral("&Save As..."));
-    mnuBack = mnuActions->addAction(QStringLiteral("Back To Catalog"));
+    mnuActions = new PopupMenu(tr("Actions"), this);
+    mnuSaveAs = mnuActions->addAction(tr("&Save As..."));
+    mnuBack = mnuActions->addAction(tr("Back To Catalog"));
     mnuActions->addSeparator();
-    mnuCopy = mnuActions->addAction(QStringLiteral("&Copy"));
+    mnuCopy = mnuActions->addAction(tr("&Copy"));
     mnuCopy->setShortcut(QKeySequence::Copy);
     // The shortcut works in the window as well as in its menu.
     addAction(mnuCopy);
-    mnuDesktopBackground = mnuActions->addAction(QStringLiteral("Set as &Desktop Background"));
+    mnuDesktopBackground = mnuActions->addAction(tr("Set as &Desktop Background"));
     m_wallpaper = new WallpaperPortal(this);
 
     connect(Picture1, &PictureBox::mouseReleased, this, &frmLargeRender::Picture1_MouseUp);
@@ -113,14 +113,14 @@ void frmLargeRender::setDesignValues()
 {
     const TwipScale scale = TwipScale::forScreen();
     resize(scale.toPixels(QSize(3255, 1965)));
-    setAccessibleName(QStringLiteral("Rendered picture"));
-    Picture1->setAccessibleName(QStringLiteral("Picture"));
+    setAccessibleName(tr("Rendered picture"));
+    Picture1->setAccessibleName(tr("Picture"));
     Picture1->setFont(fonts::arial(20.25, false, true));
     Picture1->setGeometry(rect());
     Picture1->clear();
     cdlSaveAs = SaveAsDialog();
     cdlSaveAs.initDir = defaultPictureFolder();
-    m_saveAsChooser = showSaveAsDialog;
+    m_saveAsChooser = showDesktopSaveAsDialog;
 }
 
 frmLargeRender::~frmLargeRender()
@@ -199,14 +199,14 @@ void frmLargeRender::DrawBack()
         storeMemory = prepareBackingStore(this);
     }
     auto* progress = new frmProgress(this);
-    progress->showWithCaption(QStringLiteral("Drawing..."));
+    progress->showWithCaption(frmProgress::tr("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
-    const QString described = QStringLiteral("Combination %1, %2 by %3 pixels")
+    const QString described = tr("Combination %1, %2 by %3 pixels")
                                   .arg(DummyModule::SelectedSerial)
                                   .arg(width)
                                   .arg(height);
-    setAccessibleName(QStringLiteral("Rendered picture, ") + described);
+    setAccessibleName(tr("Rendered picture, %1").arg(described));
     Picture1->setAccessibleName(described);
     const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
@@ -249,7 +249,7 @@ void frmLargeRender::mnuSaveAs_Click()
     const QString path = withDefaultSuffix(*chosen, cdlSaveAs.defaultExt);
     if (const auto problem = savePicture(path)) {
         // The picture stays, so that the user can save it elsewhere.
-        QMessageBox::warning(this, QStringLiteral("Save As"), *problem);
+        QMessageBox::warning(this, tr("Save As"), *problem);
         return;
     }
     ReturnToCatalog();
@@ -269,7 +269,7 @@ std::optional<QString> frmLargeRender::savePicture(const QString& path)
         failure = save({});
     } else {
         auto* progress = new frmProgress(this);
-        progress->showWithCaption(QStringLiteral("Saving..."));
+        progress->showWithCaption(tr("Saving..."));
         failure = save([progress](float done) { progress->DisplayProgress(done); });
         progress->close();
     }
@@ -280,8 +280,8 @@ std::optional<QString> frmLargeRender::savePicture(const QString& path)
 
 void frmLargeRender::mnuBack_Click()
 {
-    const auto answer = QMessageBox::warning(this, QStringLiteral("Confirm Quit"),
-        QStringLiteral("You didn't save your current picture. Do you want to toss it?"),
+    const auto answer = QMessageBox::warning(this, tr("Confirm Quit"),
+        tr("You didn't save your current picture. Do you want to toss it?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         ReturnToCatalog();
@@ -310,7 +310,7 @@ void frmLargeRender::mnuDesktopBackground_Click()
     const QString folder = wallpaperfile::picturesFolder();
     if (!QDir().mkpath(folder)) {
         QMessageBox::warning(this, backgroundTitle(),
-            QStringLiteral("Cannot make the folder %1 for the picture.")
+            tr("Cannot make the folder %1 for the picture.")
                 .arg(core::printableText(QDir::toNativeSeparators(folder))));
         return;
     }
@@ -318,7 +318,7 @@ void frmLargeRender::mnuDesktopBackground_Click()
         = wallpaperfile::placeFor(picture, DummyModule::SelectedSerial, folder);
     if (place.path.isEmpty()) {
         QMessageBox::warning(this, backgroundTitle(),
-            QStringLiteral("There is no free name for the picture in %1.")
+            tr("There is no free name for the picture in %1.")
                 .arg(core::printableText(QDir::toNativeSeparators(folder))));
         return;
     }
@@ -340,35 +340,36 @@ void frmLargeRender::wallpaperFinished(WallpaperPortal::Outcome outcome, const Q
     unsetCursor();
     const QString file = core::printableText(QDir::toNativeSeparators(m_wallpaperPath));
     const QString title = backgroundTitle();
-    const QString reason = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    const QString reason
+        = detail.isEmpty() ? QString() : tr(" (%1)", "the desktop's reason").arg(detail);
     switch (outcome) {
     case WallpaperPortal::Outcome::Set:
         QMessageBox::information(messageParent(), title,
-            QStringLiteral("The picture %1 is now the desktop background.").arg(file));
+            tr("The picture %1 is now the desktop background.").arg(file));
         return;
     case WallpaperPortal::Outcome::Cancelled:
         QMessageBox::information(messageParent(), title,
-            QStringLiteral("The desktop background was not changed: the request was cancelled. "
-                           "The picture is saved as %1.")
+            tr("The desktop background was not changed: the request was cancelled. "
+               "The picture is saved as %1.")
                 .arg(file));
         return;
     case WallpaperPortal::Outcome::Refused:
         QMessageBox::warning(messageParent(), title,
-            QStringLiteral("The desktop refused to change its background%1. The picture is "
-                           "saved as %2.")
+            tr("The desktop refused to change its background%1. The picture is "
+               "saved as %2.")
                 .arg(reason, file));
         return;
     case WallpaperPortal::Outcome::Unavailable:
         QMessageBox::warning(messageParent(), title,
-            QStringLiteral("This desktop offers no way for programs to set its background: no "
-                           "desktop portal with a Wallpaper service answers%1. The picture is "
-                           "saved as %2; your desktop's settings can make it the background.")
+            tr("This desktop offers no way for programs to set its background: no "
+               "desktop portal with a Wallpaper service answers%1. The picture is "
+               "saved as %2; your desktop's settings can make it the background.")
                 .arg(reason, file));
         return;
     case WallpaperPortal::Outcome::NoAnswer:
         QMessageBox::warning(messageParent(), title,
-            QStringLiteral("The desktop did not answer within %1 seconds, so the background "
-                           "was probably not changed. The picture is saved as %2.")
+            tr("The desktop did not answer within %1 seconds, so the background "
+               "was probably not changed. The picture is saved as %2.")
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(m_wallpaper->answerTimeout())
                          .count())
                 .arg(file));

@@ -87,7 +87,7 @@ private:
     void unregister();
     void refuse(const QString& problem);
 
-    SaveAsChooser m_saveAsChooser = showSaveAsDialog;
+    SaveAsChooser m_saveAsChooser = showDesktopSaveAsDialog;
     // Asks once the window manager's close request has been handled.
     QTimer* m_closeRequest = nullptr;
     // Takes the keyboard back once a dialog's closing has been handled.

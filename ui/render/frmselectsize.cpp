@@ -111,7 +111,7 @@ OvalOutline* oval(QWidget* parent)
 
 QLabel* titleLabel(QWidget* parent)
 {
-    auto* label = new QLabel(QStringLiteral("Select Render Size"), parent);
+    auto* label = new QLabel(frmSelectSize::tr("Select Render Size"), parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(fonts::msSansSerif(12, true));
     QPalette palette = label->palette();
@@ -154,7 +154,7 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     accessibility::install();
     accessibility::setRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Select Render Size"));
+    setWindowTitle(tr("Select Render Size"));
     // Controls without a font of their own take the window's design font.
     setFont(fonts::msSansSerif(8.25));
     QPalette grey = palette();
@@ -165,19 +165,17 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     // Made first so that it lies beneath every other control.
     Shape1 = oval(client());
     lblWindowTitle = titleLabel(client());
-    fraWidth = frame(QStringLiteral("Width"), client());
-    chkWFixed = optionButton(QStringLiteral("Screen width"), Qt::Key_W, {}, fraWidth);
-    chkWUser = optionButton(QStringLiteral("Other:"), Qt::Key_O, QStringLiteral("Other width"),
-        fraWidth);
-    txtWUser = textBox(QStringLiteral("Width in pixels"), fraWidth);
-    fraHeight = frame(QStringLiteral("Height"), client());
-    chkHFIxed = optionButton(QStringLiteral("Screen height"), Qt::Key_H, {}, fraHeight);
-    chkHUser = optionButton(QStringLiteral("Other:"), Qt::Key_T, QStringLiteral("Other height"),
-        fraHeight);
-    txtHUser = textBox(QStringLiteral("Height in pixels"), fraHeight);
-    cmdSendSize = symbolButton(QChar(0x2714), QStringLiteral("OK"), client());
+    fraWidth = frame(tr("Width"), client());
+    chkWFixed = optionButton(tr("Screen width"), Qt::Key_W, {}, fraWidth);
+    chkWUser = optionButton(tr("Other:"), Qt::Key_O, tr("Other width"), fraWidth);
+    txtWUser = textBox(tr("Width in pixels"), fraWidth);
+    fraHeight = frame(tr("Height"), client());
+    chkHFIxed = optionButton(tr("Screen height"), Qt::Key_H, {}, fraHeight);
+    chkHUser = optionButton(tr("Other:"), Qt::Key_T, tr("Other height"), fraHeight);
+    txtHUser = textBox(tr("Height in pixels"), fraHeight);
+    cmdSendSize = symbolButton(QChar(0x2714), tr("OK"), client());
     cmdSendSize->setDefault(true);
-    cmdCancel = symbolButton(QChar(0x2612), QStringLiteral("Cancel"), client());
+    cmdCancel = symbolButton(QChar(0x2612), tr("Cancel"), client());
 
     placeControls();
     // A press on a control goes to that control, never to the surface

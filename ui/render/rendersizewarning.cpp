@@ -1,12 +1,14 @@
 #include "ui/render/rendersizewarning.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace rendersize {
 
 void showProblem(QWidget* parent, const QString& problem)
 {
-    QMessageBox::warning(parent, QStringLiteral("Render Size"), problem);
+    QMessageBox::warning(parent, QCoreApplication::translate("frmSelectSize", "Render Size"),
+        problem);
 }
 
 } // namespace rendersize

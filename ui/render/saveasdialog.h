@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +12,12 @@ class QWidget;
 // The Save As dialog's settings, as the render window presets them.
 struct SaveAsDialog
 {
-    QString dialogTitle = QStringLiteral("Save rendered picture as...");
-    // The first is the one shown first.
-    QStringList filters
-        = { QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("PNG image (*.png)") };
+    QString dialogTitle
+        = QCoreApplication::translate("SaveAsDialog", "Save rendered picture as...");
+    // The first is the one shown first. Each names its pattern, "(*.bmp)", in
+    // every language.
+    QStringList filters = { QCoreApplication::translate("SaveAsDialog", "Bitmap files (*.bmp)"),
+        QCoreApplication::translate("SaveAsDialog", "PNG image (*.png)") };
     QString defaultExt = QStringLiteral("bmp");
     // Replaced before every use.
     QString fileName = QStringLiteral("Pic.bmp");
@@ -29,6 +32,12 @@ using SaveAsChooser = std::function<std::optional<QString>(QWidget* parent, cons
 // Qt's own save dialog, which asks before replacing an existing file. The
 // name's extension and the default one follow the filter the user picks.
 std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
+
+// The desktop's own file chooser, through its portal, where one answers on
+// the session bus; Qt's dialog above where none does. A name chosen without
+// an extension gets that of the filter shown, as Qt's dialog gives it, and
+// the user is asked before a file of that name is replaced.
+std::optional<QString> showDesktopSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
 
 // The user's pictures folder if there is one, else the home folder.
 QString defaultPictureFolder();

@@ -2,6 +2,7 @@
 #include "support/externaltool.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
+#include "support/xwindows.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
@@ -99,28 +100,11 @@ public:
     }
 };
 
+using xwindows::windowFrame;
+
 QString tool(const QString& program, const QStringList& arguments)
 {
-    return QString::fromLocal8Bit(runTool(program, arguments).output).trimmed();
-}
-
-QRect windowFrame(const QString& window)
-{
-    QRect frame;
-    for (const QString& line : tool(QStringLiteral("xdotool"),
-             { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window })
-                                   .split(QLatin1Char('\n'))) {
-        const QString value = line.section(QLatin1Char('='), 1);
-        if (line.startsWith(QLatin1String("X=")))
-            frame.moveLeft(value.toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            frame.moveTop(value.toInt());
-        else if (line.startsWith(QLatin1String("WIDTH=")))
-            frame.setWidth(value.toInt());
-        else if (line.startsWith(QLatin1String("HEIGHT=")))
-            frame.setHeight(value.toInt());
-    }
-    return frame;
+    return xwindows::toolOutput(program, arguments);
 }
 
 // The preview's header bar holds "Cancel" at its left end and "Set" at its
