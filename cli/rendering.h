@@ -5,9 +5,9 @@
 #include "cli/progressline.h"
 #include "core/failure.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
-#include <QList>
 
 // The work of pellumara-render's three forms. Each returns the failure, in
 // a line that names the file, or nothing when everything was written.

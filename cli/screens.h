@@ -6,7 +6,6 @@
 
 #include <QString>
 
-
 // --screens, the one form of pellumara-render that needs a display and so
 // Qt Gui. The program itself links Qt Core alone, which starts in half the
 // time, and hands --screens to a program of its own that links Qt Gui too.
