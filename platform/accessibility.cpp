@@ -2,8 +2,10 @@
 
 #include "platform/vbscrollbar.h"
 
+#include <QAccessibleObject>
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -310,8 +313,44 @@ private:
     std::vector<Work> m_pending;
 };
 
+// The application's windows that show. A hidden window keeps its native
+// window, which the toolkit lists all the same: a screen reader would find
+// it there, read it and act on it.
+class ApplicationAccessible : public QAccessibleApplication
+{
+public:
+    int childCount() const override { return static_cast<int>(shownWindows().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto windows = shownWindows();
+        return index >= 0 && index < static_cast<int>(windows.size())
+            ? windows[static_cast<std::size_t>(index)]
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto windows = shownWindows();
+        const auto found = std::find(windows.begin(), windows.end(), child);
+        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> shownWindows() const
+    {
+        std::vector<QAccessibleInterface*> windows;
+        for (int i = 0; i < QAccessibleApplication::childCount(); ++i) {
+            QAccessibleInterface* window = QAccessibleApplication::child(i);
+            if (window != nullptr && !window->state().invisible)
+                windows.push_back(window);
+        }
+        return windows;
+    }
+};
+
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QApplication") && object == QCoreApplication::instance())
+        return new ApplicationAccessible;
     if (className == QLatin1String("QAction")) {
         auto* action = static_cast<QAction*>(object);
         for (QObject* associated : action->associatedObjects())
@@ -369,6 +408,19 @@ void valueChanged(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
+void answerPendingCalls()
+{
+    // The toolkit's bridge takes the calls on its own connection to the
+    // accessibility bus and hands each to the object that answers it as a
+    // posted call: delivering those alone runs no input, timer or paint.
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return;
+    for (const char* path : { "/org/a11y/atspi/accessible", "/org/a11y/atspi/cache" })
+        if (QObject* receiver = bus.objectRegisteredAt(QLatin1String(path)))
+            QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
+}
+
 void runQueued(QObject* context, std::function<void()> work)
 {
     WorkQueue::instance()->add(context, std::move(work));
@@ -408,10 +460,13 @@ void* WidgetAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+// A widget that does not show offers none of its own actions: they would act
+// on what the user cannot see.
 QStringList WidgetAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (const Traits* traits = findTraits(object()); traits != nullptr && widget()->isEnabled())
+    if (const Traits* traits = findTraits(object());
+        traits != nullptr && widget()->isEnabled() && widget()->isVisible())
         for (const NamedAction& action : traits->actions)
             names << action.name;
     return names;
@@ -419,7 +474,8 @@ QStringList WidgetAccessible::actionNames() const
 
 void WidgetAccessible::doAction(const QString& actionName)
 {
-    if (const Traits* traits = findTraits(object()); traits != nullptr && widget()->isEnabled()) {
+    if (const Traits* traits = findTraits(object());
+        traits != nullptr && widget()->isEnabled() && widget()->isVisible()) {
         for (const NamedAction& action : traits->actions) {
             if (action.name == actionName) {
                 runQueued(widget(), action.run);

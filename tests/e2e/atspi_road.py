@@ -62,6 +62,35 @@ class FocusWatch:
             self.focused = event.source
 
 
+class ValueWatch:
+    """The name and value of every object that told of a new value, read as
+    a screen reader reads them when the event comes, and the failures of
+    those reads (an object that does not resolve)."""
+
+    def __init__(self):
+        self.read = []
+        self.failed = []
+        self.listener = Atspi.EventListener.new(self.changed)
+        self.listener.register("object:property-change:accessible-value")
+
+    def changed(self, event):
+        try:
+            self.read.append((event.source.get_name(), event.source.get_current_value()))
+        except GLib.Error as error:
+            self.failed.append(error.message)
+
+    def check(self, names):
+        if self.failed:
+            raise RoadFailed(f"{len(self.failed)} value events named objects that did not "
+                             f"resolve: {self.failed[0]}")
+        seen = {name for name, _ in self.read}
+        # A name read as empty is that of an object that had gone.
+        if "" in seen:
+            raise RoadFailed(f"a value event named an object without a name: read {sorted(seen)}")
+        if not set(names) <= seen:
+            raise RoadFailed(f"no value read from {sorted(set(names) - seen)}; read {sorted(seen)}")
+
+
 def pump_events():
     context = GLib.MainContext.default()
     while context.pending():
@@ -117,6 +146,7 @@ class Program:
         env["QT_QPA_PLATFORM"] = "xcb"
         self.process = subprocess.Popen([args.program], env=env)
         self.focus = FocusWatch()
+        self.values = ValueWatch()
 
     def app(self):
         desktop = Atspi.get_desktop(0)
@@ -172,6 +202,21 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+def check_only_shown_windows(program, gone):
+    """Every window of the program in its tree shows, and the window that
+    went (an accessible kept from when it showed) offers no action of its own."""
+    app = program.app()
+    app.clear_cache()
+    for i in range(app.get_child_count()):
+        window = app.get_child_at_index(i)
+        if not showing(window):
+            raise RoadFailed(f'{role(window)} "{window.get_name()}" is in the tree, not showing')
+    gone.clear_cache()
+    names = [gone.get_action_name(i) for i in range(gone.get_n_actions())]
+    if "ShowMenu" in names:
+        raise RoadFailed(f'the hidden {role(gone)} "{gone.get_name()}" still offers {names}')
 
 
 def do_action(acc, name):
@@ -258,6 +303,8 @@ def road_by_actions(program, saved):
              lambda: program.find("frame", render.get_name() or "") is None, program.process)
     wait_for("the catalog active again",
              lambda: states(catalog).contains(Atspi.StateType.ACTIVE), program.process)
+    program.values.check(["Generating...", "Drawing..."])
+    check_only_shown_windows(program, render)
     return 64, 48
 
 
@@ -311,6 +358,8 @@ def road_by_keys(program, saved_folder):
     wait_for("the render window closed", lambda: not any(
         role(acc) == "frame" and acc.get_name().startswith("Rendered picture") and showing(acc)
         for acc in descendants(program.app())), program.process)
+    program.values.check(["Generating...", "Drawing..."])
+    check_only_shown_windows(program, render)
     return saved, size.x, size.y
 
 

@@ -117,6 +117,7 @@ void frmLargeRender::setDesignValues()
     Picture1->setFont(fonts::arial(20.25, false, true));
     Picture1->setGeometry(rect());
     Picture1->clear();
+    m_painted = false;
     cdlSaveAs = SaveAsDialog();
     cdlSaveAs.initDir = defaultPictureFolder();
     m_saveAsChooser = showSaveAsDialog;
@@ -158,6 +159,7 @@ void frmLargeRender::DrawBack()
 {
     const std::int32_t width = DummyModule::RenderWidth;
     const std::int32_t height = DummyModule::RenderHeight;
+    m_painted = false;
     if (const auto problem = rendersize::problem(width, height)) {
         refuse(*problem);
         return;
@@ -193,9 +195,11 @@ void frmLargeRender::DrawBack()
     // pixel: the picture need not be filled.
     ProvidedMemory pictureMemory;
     ProvidedMemory storeMemory;
+    // The store's shared memory is attached first: attaching waits for
+    // memory that other threads are being given.
     if (filledNatively) {
-        pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
         storeMemory = prepareBackingStore(this);
+        pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
     }
     auto* progress = new frmProgress(this);
     progress->showWithCaption(QStringLiteral("Drawing..."));
@@ -208,7 +212,8 @@ void frmLargeRender::DrawBack()
     setAccessibleName(QStringLiteral("Rendered picture, ") + described);
     Picture1->setAccessibleName(described);
     const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
-    modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
+    m_painted = modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2])
+        == modPaintPellumara::PaintResult::Painted;
     progress->close();
     if (filledNatively)
         setUpdatesEnabled(true);
@@ -229,6 +234,8 @@ void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, 
 
 void frmLargeRender::showMenuFromKeyboard()
 {
+    if (!offersThePicture())
+        return;
     const QPoint pointer = QCursor::pos();
     const std::optional<QPoint> pointerOverWindow
         = rect().contains(mapFromGlobal(pointer)) ? std::optional(pointer) : std::nullopt;
@@ -236,8 +243,15 @@ void frmLargeRender::showMenuFromKeyboard()
         renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow, screenGeometry(this)));
 }
 
+bool frmLargeRender::offersThePicture() const
+{
+    return m_painted && isVisible();
+}
+
 void frmLargeRender::mnuSaveAs_Click()
 {
+    if (!offersThePicture())
+        return;
     cdlSaveAs.fileName = DummyModule::SelectedSerial + QStringLiteral(".bmp");
     const std::optional<QString> chosen = m_saveAsChooser(this, cdlSaveAs);
     if (!chosen) {
@@ -293,12 +307,14 @@ void frmLargeRender::takeFocusBack()
 // a copy of its own.
 void frmLargeRender::mnuCopy_Click()
 {
+    if (!offersThePicture())
+        return;
     QGuiApplication::clipboard()->setImage(Picture1->image());
 }
 
 void frmLargeRender::mnuDesktopBackground_Click()
 {
-    if (m_wallpaper->isOpen())
+    if (m_wallpaper->isOpen() || !offersThePicture())
         return;
     const QImage& picture = Picture1->image();
     const QString folder = wallpaperfile::picturesFolder();
