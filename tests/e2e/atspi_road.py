@@ -144,9 +144,10 @@ class Program:
         env.pop("QT_ACCESSIBILITY", None)
         env["HOME"] = home
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.process = subprocess.Popen([args.program], env=env)
+        # The program learns which events are listened to when it starts.
         self.focus = FocusWatch()
         self.values = ValueWatch()
+        self.process = subprocess.Popen([args.program], env=env)
 
     def app(self):
         desktop = Atspi.get_desktop(0)
@@ -219,6 +220,38 @@ def check_only_shown_windows(program, gone):
         raise RoadFailed(f'the hidden {role(gone)} "{gone.get_name()}" still offers {names}')
 
 
+BOUNDARIES = [Atspi.TextBoundaryType.CHAR, Atspi.TextBoundaryType.WORD_START,
+              Atspi.TextBoundaryType.WORD_END, Atspi.TextBoundaryType.SENTENCE_START,
+              Atspi.TextBoundaryType.SENTENCE_END, Atspi.TextBoundaryType.LINE_START,
+              Atspi.TextBoundaryType.LINE_END]
+
+
+def check_text_field(text):
+    """Every piece a screen reader may ask of a text field, at every offset
+    and just beyond both ends, is answered within the call's time limit and
+    lies within the text; the text is one run of attributes, read whole."""
+    content = text.get_text(0, -1)
+    length = len(content)
+    calls = [(f"{call.__name__}({offset}, {boundary.value_nick})",
+              lambda call=call, offset=offset, boundary=boundary: call(offset, boundary))
+             for call in (text.get_text_at_offset, text.get_text_before_offset,
+                          text.get_text_after_offset)
+             for boundary in BOUNDARIES for offset in range(-1, length + 2)]
+    for described, call in calls:
+        try:
+            piece = call()
+        except GLib.Error as error:
+            raise RoadFailed(f'"{text.get_name()}" ({content!r}): {described}: {error.message}')
+        if piece.content and content[piece.start_offset:piece.end_offset] != piece.content:
+            raise RoadFailed(f'"{text.get_name()}" ({content!r}): {described} gave '
+                             f'{piece.content!r} at {piece.start_offset}-{piece.end_offset}')
+    for offset in range(length):
+        _, start, end = text.get_attribute_run(offset, False)
+        if (start, end) != (0, length):
+            raise RoadFailed(f'"{text.get_name()}" ({content!r}): the attribute run at {offset} '
+                             f'is {start}-{end}, not the whole text')
+
+
 def do_action(acc, name):
     for i in range(acc.get_n_actions()):
         if acc.get_action_name(i) == name:
@@ -283,6 +316,7 @@ def road_by_actions(program, saved):
         text.set_text_contents(size)
         wait_for(f"{box} reading {size}",
                  lambda text=text: text.get_text(0, -1) == size, program.process)
+        check_text_field(text)
     do_action(program.wait("push button", "OK", dialog), "Press")
 
     render = program.wait("frame", "Rendered picture, Combination 217, 64 by 48 pixels")
@@ -297,6 +331,10 @@ def road_by_actions(program, saved):
     name_box = wait_for("the file name box focused", lambda: (
         lambda acc: acc if acc is not None and role(acc) == "text" else None)(program.focused()),
         program.process)
+    name_box.set_text_contents("217.bmp")
+    wait_for("the file name box reading 217.bmp",
+             lambda: name_box.get_text(0, -1) == "217.bmp", program.process)
+    check_text_field(name_box)
     name_box.set_text_contents(saved)
     do_action(program.wait("push button", "Save", save_dialog), "Press")
     wait_for("the render window closed",
@@ -371,6 +409,8 @@ def main():
     args = parser.parse_args()
 
     switch_accessibility_on()
+    # A call that hangs fails the road rather than its time limit.
+    Atspi.set_timeout(10000, 30000)
     with tempfile.TemporaryDirectory() as home:
         program = Program(args, home)
         try:
