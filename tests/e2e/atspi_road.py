@@ -398,6 +398,11 @@ def road_by_keys(program, saved_folder):
         for acc in descendants(program.app())), program.process)
     program.values.check(["Generating...", "Drawing..."])
     check_only_shown_windows(program, render)
+    # Back on the thumbnail it picked, the user unloads the pictures: the
+    # focus goes to the button that did it, not to nothing.
+    program.wait_focus("table cell", "Thumbnail 2, combination 217")
+    key("alt+u")
+    program.wait_focus("push button", "Unload Pictures")
     return saved, size.x, size.y
 
 

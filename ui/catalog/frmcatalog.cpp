@@ -570,12 +570,17 @@ void frmCatalog::showLimit(int total, int added)
 
 void frmCatalog::cmdUnload_Click()
 {
+    // A focused thumbnail takes the focus with it when it goes, and its
+    // access key left the focus there: the button that unloaded it takes it.
+    const bool focusInGrid = Frame1->isAncestorOf(focusWidget());
     // Scrolling back to the top raises the change event, which moves every
     // thumbnail back to its unscrolled row before they go.
     sclPage->setValue(0);
     sclPage->setMaximum(0);
     while (PictureCount > 0)
         Unload_Current_PictureBox();
+    if (focusInGrid)
+        cmdUnload->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCatalog::picStyle_Click(int k)

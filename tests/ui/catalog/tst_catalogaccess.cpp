@@ -64,6 +64,8 @@ private slots:
     void rolesAndNames();
     void namesAreUnique();
 
+    void unloadFromTheGridFocusesItsButton();
+
 private:
     PictureBox* thumbnail(int k) const { return m_catalog->picStyle[k]; }
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -601,6 +603,18 @@ void tst_CatalogAccess::namesAreUnique()
         QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" names two controls")));
         seen.append(name);
     }
+}
+
+// Last: it unloads the thumbnails the others read, and makes them again.
+void tst_CatalogAccess::unloadFromTheGridFocusesItsButton()
+{
+    focusGrid();
+    QVERIFY(m_catalog->Frame1->isAncestorOf(focused()));
+    QTest::keyClick(focused(), Qt::Key_U, Qt::AltModifier);
+    QTRY_COMPARE(m_catalog->PictureCount, std::int16_t { 0 });
+    QCOMPARE(focused(), m_catalog->cmdUnload);
+    m_catalog->cmdGenerate->click();
+    QCOMPARE(m_catalog->PictureCount, std::int16_t { 343 });
 }
 
 QTEST_MAIN(tst_CatalogAccess)
