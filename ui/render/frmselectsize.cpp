@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include <utility>
 
@@ -89,6 +90,30 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
     return box;
 }
 
+// An option's access key chooses the option before it moves the focus there:
+// the toolkit moves the focus first and checks the option a moment later, so
+// a screen reader announced the option as not selected.
+class AccessKeyChoosesFirst : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = static_cast<QRadioButton*>(watched);
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous() || shortcut->key() != button->shortcut()
+            || !button->isEnabled())
+            return false;
+        button->click();
+        button->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+};
+
 // An option button with an access key that leaves its caption as it is
 // drawn, named for assistive technology where the caption alone is unclear.
 QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QString& name,
@@ -96,6 +121,7 @@ QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QStr
 {
     auto* button = new QRadioButton(caption, parent);
     button->setShortcut(QKeyCombination(Qt::AltModifier, accessKey));
+    button->installEventFilter(new AccessKeyChoosesFirst(button));
     if (!name.isEmpty())
         button->setAccessibleName(name);
     return button;
