@@ -467,6 +467,12 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
         close();
+    // The desktop's dialog for the background belongs to this window, but
+    // the window manager may give the keyboard to the catalog beneath when it
+    // goes.
+    if (watched == parentWidget() && event->type() == QEvent::WindowActivate
+        && m_wallpaper->isOpen())
+        m_focusBack->start();
     // Any dialog of this window, the ones that come later included, gives
     // the keyboard back when it closes, once whatever it returns to is done.
     // A popup menu never takes the keyboard from its window.

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 using namespace testsupport;
 
 // "Set as Desktop Background" against the real XDG desktop portal, on the
@@ -45,6 +47,7 @@ private slots:
     void cancelledPreviewKeepsTheBackground();
     void failureOfTheDesktopIsTold();
     void rememberedDenialIsTold();
+    void escapeInThePreviewCancelsAndGivesTheKeyboardBack();
     void noPortal();
     void noWallpaperBackend();
     void noAnswerEndsTheWait();
@@ -137,6 +140,24 @@ QString picturesFile()
 {
     return QDir(wallpaperfile::picturesFolder()).filePath(QStringLiteral("217-320x200.png"));
 }
+
+// The window that had the keyboard when the first message box showed.
+class ActiveWhenAMessageShows : public QObject
+{
+public:
+    ActiveWhenAMessageShows() { qApp->installEventFilter(this); }
+
+    std::optional<QWidget*> active;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr
+            && !active)
+            active = QApplication::activeWindow();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -281,6 +302,31 @@ void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
     QCOMPARE(background(), before);
     QCOMPARE(QDir(wallpaperfile::picturesFolder()).entryList(QDir::Files),
         QStringList { QStringLiteral("217-320x200.png") });
+}
+
+// Esc in the preview is a cancel, told as one at once, and the keyboard
+// comes back to the render window, not to the catalog beneath it.
+void tst_WallpaperPortal::escapeInThePreviewCancelsAndGivesTheKeyboardBack()
+{
+    DummyModule::RenderWidth = QGuiApplication::primaryScreen()->geometry().width();
+    DummyModule::RenderHeight = QGuiApplication::primaryScreen()->geometry().height();
+    frmLargeRender* render = drawn();
+    QVERIFY(QTest::qWaitForWindowActive(render));
+    ActiveWhenAMessageShows keyboard;
+    MessageBoxAnswerer messages;
+    chooseSetAsBackground(render);
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog, QStringLiteral("key"),
+            QStringLiteral("Escape") });
+    // Well before the portal's own time is up.
+    QCOMPARE(render->wallpaperPortal()->answerTimeout(), WallpaperPortal::defaultAnswerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    QVERIFY2(messages.seen.first().text.contains(QLatin1String("the request was cancelled")),
+        qPrintable(messages.seen.first().text));
+    QCOMPARE(keyboard.active, std::optional<QWidget*>(render));
+    QTRY_COMPARE(QApplication::activeWindow(), render);
 }
 
 // GNOME's backend keeps its copy at ~/.config/background; with a folder in
