@@ -656,6 +656,18 @@ QAccessible::Role WidgetAccessible::role() const
     return QAccessibleWidget::role();
 }
 
+// A widget whose focus goes to another, as a classic scroll bar's to its
+// bar, is not focused itself: a screen reader would read both as focused.
+QAccessible::State WidgetAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    if (widget()->focusProxy() != nullptr) {
+        s.focused = false;
+        s.focusable = false;
+    }
+    return s;
+}
+
 void* WidgetAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface) {

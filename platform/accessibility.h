@@ -63,6 +63,7 @@ public:
     explicit WidgetAccessible(QWidget* widget);
 
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     QStringList actionNames() const override;

@@ -63,6 +63,7 @@ private slots:
     void rolesAndNames_data();
     void rolesAndNames();
     void namesAreUnique();
+    void onlyTheBarOfASelectorIsFocused();
 
     void unloadFromTheGridFocusesItsButton();
 
@@ -602,6 +603,22 @@ void tst_CatalogAccess::namesAreUnique()
     for (const QString& name : names) {
         QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" names two controls")));
         seen.append(name);
+    }
+}
+
+// The classic scroll bar's wrapper hands its focus to its bar: only the bar
+// reads as focused, or focusable.
+void tst_CatalogAccess::onlyTheBarOfASelectorIsFocused()
+{
+    for (VbScrollBar* selector : { m_catalog->scl[1], m_catalog->scl[6], m_catalog->sclPage }) {
+        selector->scrollBar()->setFocus();
+        QVERIFY(selector->scrollBar()->hasFocus());
+        const QAccessible::State bar = accessible(selector->scrollBar())->state();
+        QVERIFY(bar.focused);
+        QVERIFY(bar.focusable);
+        const QAccessible::State wrapper = accessible(selector)->state();
+        QVERIFY(!wrapper.focused);
+        QVERIFY(!wrapper.focusable);
     }
 }
 
