@@ -57,7 +57,7 @@ Piece find(const QString& text, int offset, QAccessible::TextBoundaryType type, 
     const std::vector<int> starts = boundaries(text, type);
     const int pieces = static_cast<int>(starts.size()) - 1;
     int at = 0;
-    while (at + 1 < pieces && starts[static_cast<std::size_t>(at + 1)] <= offset)
+    while (at + 1 < pieces && starts[static_cast<std::size_t>(at) + 1] <= offset)
         ++at;
     if (type == QAccessible::CharBoundary && offset == length)
         at = pieces;

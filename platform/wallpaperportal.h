@@ -77,11 +77,11 @@ private:
     // Whether the program lost the keyboard while the request was open, as
     // it does to the portal's dialog.
     bool m_dialogShown = false;
+    QString m_requestPath;
+    QTimer* m_answerTimer;
     // Ends a request as cancelled once its dialog has gone without an
     // answer: GNOME's portal gives none when Esc closes its preview.
     QTimer* m_dialogGone;
-    QString m_requestPath;
-    QTimer* m_answerTimer;
     Outcome m_laterOutcome = Outcome::Unavailable;
     QString m_laterDetail;
 };

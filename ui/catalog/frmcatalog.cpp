@@ -6,6 +6,7 @@
 #include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/accessibility.h"
+#include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
@@ -215,6 +216,11 @@ frmCatalog::frmCatalog()
     Select = selectButton(this);
     cmdGenerate = commandButton(QStringLiteral("Generate"), Qt::Key_G, this);
     cmdUnload = commandButton(QStringLiteral("Unload Pictures"), Qt::Key_U, this);
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { cmdGenerate, cmdUnload, Select, sclPage->scrollBar() })
+        focusframe::surround(control);
+    for (int k = 1; k <= 6; ++k)
+        focusframe::surround(scl[k]->scrollBar());
 
     placeControls();
     orderTabs();
@@ -445,6 +451,7 @@ bool frmCatalog::Load_Next_PictureBox()
     thumbnail->setAccessibleName(QStringLiteral("Thumbnail %1").arg(n + 1));
     thumbnail->setFocusPolicy(Qt::ClickFocus);
     thumbnail->installEventFilter(this);
+    focusframe::surround(thumbnail);
     picStyle.append(thumbnail);
     Frame1->thumbnailsChanged();
     m_thumbnailTwips.push_back(

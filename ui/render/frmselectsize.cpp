@@ -204,6 +204,9 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     cmdSendSize = symbolButton(QChar(0x2714), QStringLiteral("OK"), client());
     cmdSendSize->setDefault(true);
     cmdCancel = symbolButton(QChar(0x2612), QStringLiteral("Cancel"), client());
+    for (QWidget* control : std::initializer_list<QWidget*> { chkWFixed, chkWUser, txtWUser,
+             chkHFIxed, chkHUser, txtHUser, cmdSendSize, cmdCancel })
+        focusframe::surround(control);
 
     placeControls();
     // A press on a control goes to that control, never to the surface

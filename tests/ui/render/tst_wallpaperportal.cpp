@@ -317,9 +317,11 @@ void tst_WallpaperPortal::escapeInThePreviewCancelsAndGivesTheKeyboardBack()
     chooseSetAsBackground(render);
     const QString dialog = shownPreview();
     QVERIFY(!dialog.isEmpty());
+    // Esc goes to the preview once it has the keyboard, as a user's would.
     runTool(QStringLiteral("xdotool"),
-        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog, QStringLiteral("key"),
-            QStringLiteral("Escape") });
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog });
+    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+    runTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
     // Well before the portal's own time is up.
     QCOMPARE(render->wallpaperPortal()->answerTimeout(), WallpaperPortal::defaultAnswerTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
