@@ -62,6 +62,23 @@ class FocusWatch:
             self.focused = event.source
 
 
+class ActivationWatch:
+    """The names of the windows that told they were activated, in order: a
+    screen reader reads each window it is told of."""
+
+    def __init__(self):
+        self.activated = []
+        self.listener = Atspi.EventListener.new(self.changed)
+        self.listener.register("window:activate")
+
+    def changed(self, event):
+        self.activated.append(event.source.get_name())
+
+    def since(self, mark):
+        pump_events()
+        return self.activated[mark:]
+
+
 class ValueWatch:
     """The name and value of every object that told of a new value, read as
     a screen reader reads them when the event comes, and the failures of
@@ -147,6 +164,7 @@ class Program:
         # The program learns which events are listened to when it starts.
         self.focus = FocusWatch()
         self.values = ValueWatch()
+        self.windows = ActivationWatch()
         self.process = subprocess.Popen([args.program], env=env)
 
     def app(self):
@@ -250,6 +268,15 @@ def check_text_field(text):
         if (start, end) != (0, length):
             raise RoadFailed(f'"{text.get_name()}" ({content!r}): the attribute run at {offset} '
                              f'is {start}-{end}, not the whole text')
+
+
+def check_catalog_left_alone(program, mark, step):
+    """The render window took the keyboard after the step without the catalog
+    being activated on the way, which a screen reader would read first."""
+    activated = program.windows.since(mark)
+    if "Pellumara Generator" in activated:
+        raise RoadFailed(f"after {step} the catalog was activated on the way back to the render "
+                         f"window: {activated}")
 
 
 def do_action(acc, name):
@@ -376,6 +403,7 @@ def road_by_keys(program, saved_folder):
     program.wait_focus("table cell", "Thumbnail 2, combination 217")
     key("Return")
     program.wait_focus("radio button", "Screen width")
+    mark = len(program.windows.activated)
     key("Return")
     render = wait_for("the render window", lambda: next(
         (acc for acc in descendants(program.app())
@@ -383,6 +411,15 @@ def road_by_keys(program, saved_folder):
          and showing(acc)), None), program.process)
     wait_for("the render window active",
              lambda: states(render).contains(Atspi.StateType.ACTIVE), program.process)
+    check_catalog_left_alone(program, mark, "the check mark")
+    # "No" in Confirm Quit keeps the render window, and the keyboard there.
+    key("Escape")
+    program.wait_focus("push button", "Yes")
+    mark = len(program.windows.activated)
+    key("alt+n")
+    wait_for("the render window active again",
+             lambda: states(render).contains(Atspi.StateType.ACTIVE), program.process)
+    check_catalog_left_alone(program, mark, '"No" in Confirm Quit')
     # The screen's size, as the dialog proposed it.
     size = render.get_size()
     key("Menu")

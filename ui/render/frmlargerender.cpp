@@ -20,6 +20,7 @@
 #include "ui/render/rendersizewarning.h"
 #include "ui/render/wallpaperfile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QClipboard>
@@ -473,6 +474,17 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::WindowActivate
         && m_wallpaper->isOpen())
         m_focusBack->start();
+    // A message box's answer that keeps this window takes the keyboard here
+    // before the box goes: a window manager that finds the keyboard with the
+    // box as it goes hands it to the catalog, which a screen reader reads,
+    // for the moment until this window takes it back.
+    if (event->type() == QEvent::Show && watched->parent() == this)
+        if (auto* box = qobject_cast<QMessageBox*>(watched))
+            connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
+                // Yes is "toss it" in Confirm Quit, which closes this window.
+                if (box->buttonRole(button) != QMessageBox::YesRole && isVisible())
+                    activateWindow();
+            });
     // Any dialog of this window, the ones that come later included, gives
     // the keyboard back when it closes, once whatever it returns to is done.
     // A popup menu never takes the keyboard from its window.

@@ -415,7 +415,11 @@ void frmSelectSize::cmdSendSize_Click()
         rendersize::showProblem(this, *problem);
         return;
     }
+    // The render window shows, and takes the keyboard, before the dialog
+    // goes: a window manager that finds the keyboard with the dialog as it
+    // goes hands it to the catalog, which a screen reader would read first.
     const QPointer<QWidget> catalogWindow = m_catalogWindow;
+    frmLargeRender* render = frmLargeRender::showOwnedBy(catalogWindow);
     close();
-    frmLargeRender::showOwnedBy(catalogWindow)->DrawBack();
+    render->DrawBack();
 }
