@@ -64,6 +64,20 @@ QImage settledScreen()
     return shot;
 }
 
+// The window has the keyboard: asked again while the server still gives it
+// to a window that had it before, as it may for a moment after that window
+// asked.
+bool activated(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            if (!window->isActiveWindow())
+                window->activateWindow();
+            return window->isActiveWindow();
+        },
+        5000);
+}
+
 QRect onScreen(const QWidget* widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -119,9 +133,11 @@ void tst_FocusVisible::verifyBandAround(QWidget* control, QWidget* away)
 {
     const int wanted = x11screen::scaleAt(x11screen::expectedDpi()).designPixelsX(2);
     QVERIFY(control->isVisible());
+    QVERIFY(activated(control->window()));
     away->setFocus();
     QVERIFY(!control->hasFocus());
     const QImage before = settledScreen();
+    QVERIFY(activated(control->window()));
     control->setFocus(Qt::TabFocusReason);
     QVERIFY2(control->hasFocus(),
         qPrintable(QStringLiteral("the active window is %1")
@@ -179,8 +195,6 @@ void tst_FocusVisible::catalogControls()
     QVERIFY(widget != nullptr);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
-    m_catalog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_catalog));
     verifyBandAround(widget, m_catalog->Label1);
 }
 
@@ -199,8 +213,6 @@ void tst_FocusVisible::sizeDialogControls()
     auto* dialog = new frmSelectSize(m_catalog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
     // The text boxes take the focus once their options are chosen.
     dialog->chkWUser->setChecked(true);
     dialog->chkHUser->setChecked(true);
@@ -222,8 +234,7 @@ void tst_FocusVisible::sizeDialogControls()
 // picture, its own or a neighbour's, changes.
 void tst_FocusVisible::framesLeaveThePicturesAlone()
 {
-    m_catalog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_catalog));
+    QVERIFY(activated(m_catalog));
     const QList<PictureBox*> pictures { m_catalog->picStyle[1], m_catalog->picStyle[2],
         m_catalog->picStyle[8], m_catalog->picStyle[9] };
     m_catalog->Label1->setFocus();
