@@ -192,7 +192,8 @@ void tst_FocusVisible::catalogControls()
 {
     QFETCH(QString, control);
     QWidget* widget = catalogtesting::control(m_catalog, control);
-    QVERIFY(widget != nullptr);
+    if (widget == nullptr)
+        QFAIL("no such control");
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
     verifyBandAround(widget, m_catalog->Label1);
@@ -225,7 +226,8 @@ void tst_FocusVisible::sizeDialogControls()
     for (const auto& [name, candidate] : controls)
         if (name == control)
             widget = candidate;
-    QVERIFY(widget != nullptr);
+    if (widget == nullptr)
+        QFAIL("no such control");
     verifyBandAround(widget, dialog->lblWindowTitle);
     dialog->close();
 }
