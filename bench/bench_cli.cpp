@@ -20,8 +20,9 @@ extern char** environ;
 // pellumara-render as a whole process beside its physical limit, the I/O
 // floor process (iofloor.cpp): single pictures at three sizes and of one
 // pixel, PNG beside BMP, all 343 at 1920 x 1080, and the peak resident
-// memory of the largest pictures. Every file is new, as in a first run; the
-// folder is emptied between iterations, outside the measured time.
+// memory of the largest pictures. Every file is new, as in a first run (the
+// folder is emptied between iterations, outside the measured time), but
+// for BM_ReplaceBmp's, which replace an older file.
 namespace {
 
 // The peak resident memory of the last process that run() waited for.
@@ -91,6 +92,29 @@ void BM_RenderBmp(benchmark::State& state)
         { renderBinary(), "--quiet", "567", sizeText(state),
             (folder + QStringLiteral("/out.bmp")).toStdString() },
         folder);
+}
+
+// The same picture over an older file of the same name, which the save
+// replaces and whose owner, mode and attributes the new file keeps.
+void BM_ReplaceBmp(benchmark::State& state)
+{
+    QTemporaryDir dir(scratchRoot() + QStringLiteral("/bench_cli-XXXXXX"));
+    const std::string file = dir.filePath(QStringLiteral("out.bmp")).toStdString();
+    const std::vector<std::string> command { renderBinary(), "--quiet", "567", sizeText(state),
+        file };
+    if (!run(command)) {
+        state.SkipWithError("the process failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        sync();
+        state.ResumeTiming();
+        if (!run(command)) {
+            state.SkipWithError("the process failed");
+            break;
+        }
+    }
 }
 
 // The same bytes written by a small C++ program from a buffer of 1 MiB, and
@@ -173,6 +197,7 @@ void pictureSizes(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_RenderBmp)->Apply(pictureSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceBmp)->Apply(pictureSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorBmp)->Apply(pictureSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPng)->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemory)

@@ -1,5 +1,5 @@
 #include "engine/drawingsurface.h"
-#include "engine/fastpainter.h"
+#include "engine/fastpainter_image.h"
 #include "engine/imagecanvas.h"
 #include "engine/modpaintpellumara.h"
 #include "engine/stylelevel.h"

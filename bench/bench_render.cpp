@@ -163,7 +163,7 @@ void BM_SaveBmp(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("217.bmp"));
     while (state.KeepRunning()) {
         if (const auto problem = imagefile::saveBmpFile(picture, path)) {
-            state.SkipWithError(qPrintable(*problem));
+            state.SkipWithError(qPrintable(problem->words()));
             break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startup.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ inline int run(int argc, char** argv, const std::function<void()>& beforeExit = 
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    startup::disableToolkitScaling();
     defaultMessages = qInstallMessageHandler(quietPlatformMessages);
     // Qt sees no arguments: they are the benchmark library's.
     int qtArgc = 1;

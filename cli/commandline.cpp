@@ -237,6 +237,8 @@ QString usageText()
         "  --quiet       no progress line on standard error\n"
         "  --help        shows this text\n"
         "  --version     shows the version\n"
+        "  --            ends the options: what follows is never taken for one, such\n"
+        "                as a FILE whose name starts with a dash\n"
         "\n"
         "Examples:\n"
         "  pellumara-render 217 1920x1080 217.bmp\n"
@@ -245,8 +247,9 @@ QString usageText()
         "  pellumara-render --all pictures 1920x1080\n"
         "  pellumara-render 157 --screens ~/Pictures/background\n"
         "\n"
-        "Exit status: 0 when everything was written, 1 when a file could not be\n"
-        "written, 2 when the command line was refused.\n");
+        "Exit status: 0 when everything was written; 1 when a file or folder\n"
+        "could not be written, when --screens finds no X display, or when - would\n"
+        "write the picture to a terminal; 2 when the command line was refused.\n");
 }
 
 } // namespace cli

@@ -1,19 +1,19 @@
+#include "cli/addressspace.h"
 #include "cli/commandline.h"
 #include "cli/exitstatus.h"
 #include "cli/interruption.h"
 #include "cli/progressline.h"
 #include "cli/rendering.h"
 #include "cli/screens.h"
+#include "cli/standardstreams.h"
 #include "core/printabletext.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTextStream>
 
 #include <exception>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <variant>
 
 namespace {
@@ -44,11 +44,17 @@ int run(int argc, char* argv[])
 
     switch (command.mode) {
     case cli::Mode::Help:
-        QTextStream(stdout) << cli::usageText();
+    case cli::Mode::Version: {
+        // A text that cannot be written is a failure, as it is for any
+        // program's output.
+        const QString text = command.mode == cli::Mode::Help
+            ? cli::usageText()
+            : QStringLiteral("pellumara-render %1\n").arg(QStringLiteral(PELLUMARA_VERSION));
+        if (const auto problem = cli::writeStandardOutput(text.toUtf8()))
+            return complain(QStringLiteral("Cannot write to standard output: %1").arg(*problem),
+                failed);
         return done;
-    case cli::Mode::Version:
-        QTextStream(stdout) << "pellumara-render " << PELLUMARA_VERSION << '\n';
-        return done;
+    }
     case cli::Mode::Screens:
         return cli::runScreens(argc, argv, command);
     case cli::Mode::One:
@@ -69,7 +75,7 @@ int run(int argc, char* argv[])
             = cli::renderOne(command.combination, command.size, command.target, progress))
             problems.append(*problem);
     } else {
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        const int cores = cli::usableCores();
         problems = cli::renderAll(command.target, command.size,
             command.png ? cli::FileKind::Png : cli::FileKind::Bmp, cli::workerCount(cores),
             progress);
@@ -86,6 +92,7 @@ int main(int argc, char* argv[])
     // Memory may run out, or a thread not start, outside any one picture;
     // that is told as a failure too, in words and not as an exception's.
     try {
+        cli::holdClosedStandardDescriptors();
         cli::removeTemporaryFilesOnSignals();
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

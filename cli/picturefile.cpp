@@ -43,23 +43,21 @@ int bandThreads(QSize size, imagefile::Format format, int cores)
     return std::clamp(std::min(wanted, cores), 1, 64);
 }
 
-std::optional<QString> savePicture(const imagefile::Picture& picture, const QString& path,
-    FileKind kind, const imagefile::Progress& progress)
+core::Outcome savePicture(const imagefile::Picture& picture, const QString& path, FileKind kind,
+    const imagefile::Progress& progress)
 {
     // A FIFO is waited for, as a shell's redirection waits for its reader.
     return imagefile::savePicture(picture, kind, path, progress, savetarget::ReaderWait::Wait);
 }
 
-std::optional<QString> writeToStandardOutput(const imagefile::Picture& picture,
+core::Outcome writeToStandardOutput(const imagefile::Picture& picture,
     const imagefile::Progress& progress)
 {
     // A terminal is refused: a picture's bytes there are no use to anyone,
     // and may leave it in a strange state.
-    if (const auto problem = imagefile::writeToDescriptor(STDOUT_FILENO, [&](QIODevice& device) {
-            return imagefile::writePicture(picture, imagefile::Format::Bmp, device, progress);
-        }))
-        return QStringLiteral("Cannot write to standard output: %1").arg(*problem);
-    return std::nullopt;
+    return imagefile::writeToDescriptor(STDOUT_FILENO, [&](QIODevice& device) {
+        return imagefile::writePicture(picture, imagefile::Format::Bmp, device, progress);
+    });
 }
 
 } // namespace cli

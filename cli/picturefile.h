@@ -39,12 +39,12 @@ inline FileKind kindForName(const QString& path)
 
 // Writes the picture to path atomically, as the render window's Save As
 // does: an existing file is replaced only once the whole picture has been
-// written. The reason, with the file's name, when it fails.
-std::optional<QString> savePicture(const imagefile::Picture& picture, const QString& path,
-    FileKind kind, const imagefile::Progress& progress = {});
+// written.
+core::Outcome savePicture(const imagefile::Picture& picture, const QString& path, FileKind kind,
+    const imagefile::Progress& progress = {});
 
 // Writes the picture as a BMP to standard output, unless that is a terminal.
-std::optional<QString> writeToStandardOutput(const imagefile::Picture& picture,
+core::Outcome writeToStandardOutput(const imagefile::Picture& picture,
     const imagefile::Progress& progress = {});
 
 } // namespace cli

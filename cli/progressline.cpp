@@ -1,7 +1,5 @@
 #include "cli/progressline.h"
 
-#include "core/printabletext.h"
-
 #include <QByteArray>
 
 #include <cmath>
@@ -30,11 +28,6 @@ QString paintingStatus(const QString& serial, int width, int height, double frac
         .arg(width)
         .arg(height)
         .arg(percent);
-}
-
-QString writingStatus(const QString& path)
-{
-    return QStringLiteral("writing %1").arg(core::printableText(path));
 }
 
 QString countStatus(int done, int total)

@@ -16,8 +16,6 @@ namespace cli {
 
 // "painting 567 at 3840 x 2160: 45%".
 QString paintingStatus(const QString& serial, int width, int height, double fraction);
-// "writing out.bmp".
-QString writingStatus(const QString& path);
 // "12 of 343 pictures".
 QString countStatus(int done, int total);
 

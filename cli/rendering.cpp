@@ -1,5 +1,6 @@
 #include "cli/rendering.h"
 
+#include "cli/addressspace.h"
 #include "core/printabletext.h"
 #include "core/rendersize.h"
 #include "engine/combination.h"
@@ -9,10 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,21 +24,22 @@ namespace cli {
 namespace {
 
 // The line that tells why the picture for path could not be had.
-QString pictureProblem(const QString& path, const QString& reason)
+QString pictureProblem(const QString& path, const core::Failure& failure)
 {
     if (path == standardOutput)
-        return QStringLiteral("Cannot write to standard output: %1").arg(reason);
-    return QStringLiteral("Cannot save %1: %2").arg(core::printableText(path), reason);
+        return QStringLiteral("Cannot write to standard output: %1").arg(failure.words());
+    return core::saveFailure(path, failure);
 }
 
 // dotsPerMeter is the resolution the file records. threads make the
 // picture's bands; 0 chooses for the picture alone.
-std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
-    const QString& path, FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
+core::Outcome paintAndWrite(const Combination& combination, QSize size, const QString& path,
+    FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     if (threads == 0) {
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        threads = bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, cores);
+        threads = fittedThreads(
+            bandThreads(size, path == standardOutput ? FileKind::Bmp : kind, usableCores()),
+            addressSpaceLeft(), threadAddressSpace(size));
     }
     imagefile::Picture picture = paintedPicture(combination.styles, size, threads);
     picture.dotsPerMeterX = dotsPerMeter;
@@ -53,15 +57,37 @@ std::optional<QString> paintAndWrite(const Combination& combination, QSize size,
     return savePicture(picture, path, kind, written);
 }
 
+// Why memory for the picture could not be had: where the program may take
+// only so much address space, that limit.
+QString allocationProblem(QSize size)
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return rendersize::allocationProblem(size.width(), size.height());
+    return QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels within "
+                          "the address space that this program may take (ulimit -v %3).")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(limit.rlim_cur / 1024);
+}
+
 // The same, with memory that runs out anywhere on the way (a band, a
 // file's name) told as the picture's failure.
 std::optional<QString> renderToFile(const Combination& combination, QSize size, const QString& path,
     FileKind kind, int dotsPerMeter, ProgressLine* progress, int threads)
 {
     try {
-        return paintAndWrite(combination, size, path, kind, dotsPerMeter, progress, threads);
+        auto failure
+            = paintAndWrite(combination, size, path, kind, dotsPerMeter, progress, threads);
+        if (!failure)
+            return std::nullopt;
+        // Memory that ran out while the file was written is told with the
+        // limit that this program runs under, where there is one.
+        if (failure->error() == ENOMEM)
+            return pictureProblem(path, core::Failure(allocationProblem(size), ENOMEM));
+        return pictureProblem(path, *failure);
     } catch (const std::bad_alloc&) {
-        return pictureProblem(path, rendersize::allocationProblem(size.width(), size.height()));
+        return pictureProblem(path, core::Failure(allocationProblem(size), ENOMEM));
     }
 }
 
@@ -162,6 +188,8 @@ QStringList renderAll(const QString& folder, QSize size, FileKind kind, int work
         }
         batch.workerEnded();
     };
+    // Each worker paints its picture on its own thread alone.
+    workers = fittedThreads(workers, addressSpaceLeft(), threadAddressSpace(size));
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     for (int worker = 0; worker < workers; ++worker) {

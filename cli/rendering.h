@@ -24,9 +24,9 @@ std::optional<QString> renderOne(const Combination& combination, QSize size, con
 int workerCount(int cores);
 
 // Every combination as folder/<serial> with the kind's extension, painted
-// and written by up to `workers` threads, fewer where the system starts no
-// more. The folder is made when it is missing. The first failure stops the
-// pictures not yet begun; every failure is told, each naming its file.
+// and written by up to `workers` threads, fewer where the address space the
+// program may take holds fewer or the system starts no more. The folder is made when it is missing.
+// The first failure stops the pictures not yet begun; every failure is told, each naming its file.
 QStringList renderAll(const QString& folder, QSize size, FileKind kind, int workers,
     ProgressLine& progress);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/stylelevel.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -34,8 +36,7 @@ public:
 // The painter's colour value of an RGB32 pixel and back.
 inline QRgb rgbFromColour(std::uint32_t colour)
 {
-    return qRgb(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-        static_cast<int>((colour >> 16) & 0xFFu));
+    return modPaintPellumara::rgb32FromColour(colour);
 }
 
 inline std::uint32_t colourFromRgb(QRgb rgb)

@@ -1,6 +1,6 @@
 #include "engine/fastpainter.h"
 
-#include "engine/drawingsurface.h"
+#include "core/workthreads.h"
 #include "engine/fastpainter_kernel.h"
 #include "engine/stylelevel.h"
 
@@ -54,29 +54,30 @@ enum class Dependence { Nothing, Column, Row, Pixel };
 
 Dependence dependenceOf(std::int16_t style)
 {
-    switch (style) {
-    case 3:
+    switch (static_cast<ChannelStyle>(style)) {
+    case ChannelStyle::Across:
         return Dependence::Column;
-    case 4:
+    case ChannelStyle::Down:
         return Dependence::Row;
-    case 5:
-    case 6:
-    case 7:
+    case ChannelStyle::Difference:
+    case ChannelStyle::Product:
+    case ChannelStyle::Sum:
         return Dependence::Pixel;
     default:
         return Dependence::Nothing;
     }
 }
 
-QRgb pixelOf(std::int16_t red, std::int16_t green, std::int16_t blue)
+std::uint32_t pixelOf(std::int16_t red, std::int16_t green, std::int16_t blue)
 {
-    return rgbFromColour(packColour(red, green, blue));
+    return rgb32FromColour(packColour(red, green, blue));
 }
 
 // The pixel with only the channels whose level depends on what is wanted;
 // the others are left at 0 for the pixel loop to fill in.
 template<class Wanted>
-QRgb partialPixel(const std::array<std::int16_t, 3>& styles, Wanted wanted, float u, float v)
+std::uint32_t partialPixel(const std::array<std::int16_t, 3>& styles, Wanted wanted, float u,
+    float v)
 {
     std::array<std::int16_t, 3> levels {};
     for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -156,8 +157,8 @@ void paintPoints(const Canvas& canvas, std::int32_t first, std::int32_t last, st
 // rows: the band is finished, and its progress reported, when all are done.
 int paintThreads()
 {
-    static const int count
-        = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    static const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+        core::sharedWorkThreads);
     return count;
 }
 
@@ -363,7 +364,7 @@ void paintPixels(const PixelArea& area, std::int32_t width, std::int32_t height,
     band.rowBits = tables.rowBits.data();
 
     const bool streaming
-        = qsizetype { area.height } * area.stride * qsizetype { sizeof(std::uint32_t) }
+        = std::ptrdiff_t { area.height } * area.stride * std::ptrdiff_t { sizeof(std::uint32_t) }
         > streamingBytes;
     const int threads = streaming ? paintThreads() : 1;
     for (std::int32_t first = 0; first < width + 1; first += bandColumns) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QImage>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,24 +18,13 @@ enum class Variant { Portable, Sse2, Avx2 };
 
 // Images larger than this, beyond the caches of most processors, are written
 // with stores that bypass the caches instead of reading every line first.
-inline constexpr qsizetype streamingBytes = qsizetype { 16 } * 1024 * 1024;
+inline constexpr std::ptrdiff_t streamingBytes = std::ptrdiff_t { 16 } * 1024 * 1024;
 
 bool variantSupported(Variant variant);
 Variant bestVariant();
 
-// Paints the points (x - 1, y - 1) for x = 1 .. width + 1, y = 1 .. height + 1
-// of a surface whose rounded scale is width by height (both at least 1), as
-// far as they fall inside the image, which must be in Format_RGB32. A variant
-// that the processor lacks gives way to bestVariant(); every variant paints
-// the same pixels.
-// columnDone(x), when given, is called for every x in increasing order, each
-// time after column x - 1 has been painted.
-void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
-    std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
-    const std::function<void(std::int32_t x)>& columnDone = {});
-
-// The same into pixels that are no QImage's: area.width by area.height
-// RGB32 pixels, area.stride pixels from one row's start to the next.
+// area.width by area.height RGB32 pixels, area.stride pixels from one row's
+// start to the next.
 struct PixelArea
 {
     std::uint32_t* pixels = nullptr;
@@ -45,6 +32,13 @@ struct PixelArea
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
+
+// Paints the points (x - 1, y - 1) for x = 1 .. width + 1, y = 1 .. height + 1
+// of a surface whose rounded scale is width by height (both at least 1), as
+// far as they fall inside the area. A variant that the processor lacks gives
+// way to bestVariant(); every variant paints the same pixels.
+// columnDone(x), when given, is called for every x in increasing order, each
+// time after column x - 1 has been painted.
 void paintPixels(const PixelArea& area, std::int32_t width, std::int32_t height,
     std::int16_t redStyle, std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
     const std::function<void(std::int32_t x)>& columnDone = {});
@@ -52,7 +46,7 @@ void paintPixels(const PixelArea& area, std::int32_t width, std::int32_t height,
 // Paints a picture of width by height pixels (both at least 1) a few rows at
 // a time into memory of the caller's, so that a picture written to a file
 // in bands is never held whole: the pixels of those rows in Format_RGB32,
-// the same that paintImage() gives an image of the picture's size. Copies
+// the same that paintPixels() gives an area of the picture's size. Copies
 // share their tables, and paint() may run on several threads at once.
 class RowPainter
 {

@@ -1,9 +1,7 @@
-#include "engine/fastpainter.h"
+#include "engine/fastpainter_image.h"
 
 namespace modPaintPellumara::fast {
 
-// Apart from the rest of the painter, so that a program that paints no
-// QImage links no Qt Gui.
 void paintImage(QImage& image, std::int32_t width, std::int32_t height, std::int16_t redStyle,
     std::int16_t greenStyle, std::int16_t blueStyle, Variant variant,
     const std::function<void(std::int32_t x)>& columnDone)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/stylelevel.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -191,12 +193,12 @@ std::int32_t dispatchBand(const Band& band)
     if constexpr (sizeof...(Chosen) == 3) {
         return paintBand<Ops, Chosen...>(band);
     } else {
-        switch (band.pixelStyles[sizeof...(Chosen)]) {
-        case 5:
+        switch (static_cast<ChannelStyle>(band.pixelStyles[sizeof...(Chosen)])) {
+        case ChannelStyle::Difference:
             return dispatchBand<Ops, Chosen..., Difference>(band);
-        case 6:
+        case ChannelStyle::Product:
             return dispatchBand<Ops, Chosen..., Product>(band);
-        case 7:
+        case ChannelStyle::Sum:
             return dispatchBand<Ops, Chosen..., Sum>(band);
         default:
             return dispatchBand<Ops, Chosen..., None>(band);

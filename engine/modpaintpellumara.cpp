@@ -1,7 +1,7 @@
 #include "engine/modpaintpellumara.h"
 
 #include "core/rounding.h"
-#include "engine/fastpainter.h"
+#include "engine/fastpainter_image.h"
 #include "engine/stylelevel.h"
 
 #include <functional>

@@ -1,244 +1,318 @@
 #include "imagefile/atomicsave.h"
 
-#include "core/printabletext.h"
+#include "imagefile/filemetadata.h"
+#include "imagefile/inplacewrite.h"
 #include "imagefile/savetarget.h"
 #include "imagefile/temporaryfiles.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace imagefile {
 namespace {
 
-// Holds back the first bytes of a file written in place, its signature and
-// header, which every BMP and PNG reader checks first, and writes the rest
-// to the file after them; the file's own first bytes stay as they are
-// until writeHeader().
-class HeaderLastWriter : public QIODevice
+using savetarget::OwnedDescriptor;
+using savetarget::Target;
+
+// Keeps SIGPIPE and SIGXFSZ from ending the program while it exists, in
+// this thread, the one that writes: a reader that goes away makes the write
+// fail with EPIPE, a file that passes the size limit with EFBIG, which are
+// told as the reason, and the signal that the write raised is taken back.
+class SignalsAsErrors
 {
 public:
-    static constexpr qint64 heldBytes = 64;
-
-    explicit HeaderLastWriter(QFile& file)
-        : m_file(file)
+    SignalsAsErrors()
     {
-        open(QIODevice::WriteOnly);
-    }
-
-    qint64 total() const { return m_total; }
-
-    std::optional<QString> writeHeader()
-    {
-        if (pwrite(m_file.handle(), m_held.constData(), static_cast<size_t>(m_held.size()), 0)
-            != m_held.size())
-            return qt_error_string(errno);
-        return std::nullopt;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        const qint64 held = std::clamp<qint64>(heldBytes - m_total, 0, length);
-        m_held.append(data, held);
-        if (const auto problem = writeAll(m_file, data + held, length - held)) {
-            setErrorString(*problem);
-            return -1;
-        }
-        m_total += length;
-        return length;
-    }
-
-private:
-    QFile& m_file;
-    QByteArray m_held;
-    qint64 m_total = 0;
-};
-
-// Reserves room for size bytes of the file without changing what it holds
-// or its length where the file system can; elsewhere the room is added as
-// zeros beyond the old end. The system's error, or 0.
-int reserve(QFile& file, qint64 size)
-{
-    if (fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, 0, size) == 0)
-        return 0;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
-        return errno;
-    return posix_fallocate(file.handle(), 0, size);
-}
-
-// Writes over the existing file itself, for a folder where no temporary
-// file can be made. The whole size is reserved first, so that a disk
-// without room for the new contents refuses them before one byte of the old
-// file changes. Then the old header is wiped, the new pictures's bytes after
-// it are written and its header last, each step on the disk before the
-// next: wherever the save is cut off, by a signal, a crash or a failing
-// device, the file is either the old picture or no picture at all to any
-// reader, never a whole-looking mix of the old and the new.
-std::optional<QString> writeInPlace(const QString& path, qint64 newSize, const FileWriter& write)
-{
-    QFile file(path);
-    // Opening for reading too keeps the old contents until they are written
-    // over; opening only for writing would empty the file at once.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return file.errorString();
-    const qint64 oldSize = file.size();
-    if (const int error = reserve(file, newSize); error != 0) {
-        // Only room or zeros beyond the old end may have been added.
-        file.resize(oldSize);
-        return qt_error_string(error);
-    }
-    const QByteArray wiped(HeaderLastWriter::heldBytes, '\0');
-    if (pwrite(file.handle(), wiped.constData(), static_cast<size_t>(wiped.size()), 0)
-            != wiped.size()
-        || fdatasync(file.handle()) != 0)
-        return qt_error_string(errno);
-    if (!file.seek(HeaderLastWriter::heldBytes))
-        return file.errorString();
-    HeaderLastWriter writer(file);
-    if (auto problem = write(writer))
-        return problem;
-    if (!file.resize(writer.total()))
-        return file.errorString();
-    if (fdatasync(file.handle()) != 0)
-        return qt_error_string(errno);
-    if (auto problem = writer.writeHeader())
-        return problem;
-    if (fsync(file.handle()) != 0)
-        return qt_error_string(errno);
-    return std::nullopt;
-}
-
-// Keeps SIGPIPE from ending the program while it exists, in this thread:
-// a reader that goes away makes the write fail with EPIPE instead, which is
-// told as the reason, and the signal it raised is taken back.
-class BrokenPipeAsError
-{
-public:
-    BrokenPipeAsError()
-    {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe, &m_saved);
+        pthread_sigmask(SIG_BLOCK, &m_signals, &m_saved);
         sigset_t pending;
         sigpending(&pending);
-        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        for (const int signal : { SIGPIPE, SIGXFSZ })
+            if (sigismember(&pending, signal) == 1)
+                sigaddset(&m_wasPending, signal);
     }
-    ~BrokenPipeAsError()
+    ~SignalsAsErrors()
     {
         sigset_t pending;
         sigpending(&pending);
-        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            sigset_t pipe;
-            sigemptyset(&pipe);
-            sigaddset(&pipe, SIGPIPE);
+        for (const int signal : { SIGPIPE, SIGXFSZ }) {
+            if (sigismember(&m_wasPending, signal) == 1 || sigismember(&pending, signal) != 1)
+                continue;
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, signal);
             const timespec now {};
-            sigtimedwait(&pipe, nullptr, &now);
+            sigtimedwait(&only, nullptr, &now);
         }
         pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
     }
-    BrokenPipeAsError(const BrokenPipeAsError&) = delete;
-    BrokenPipeAsError& operator=(const BrokenPipeAsError&) = delete;
+    SignalsAsErrors(const SignalsAsErrors&) = delete;
+    SignalsAsErrors& operator=(const SignalsAsErrors&) = delete;
 
 private:
+    static sigset_t blocked()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGPIPE);
+        sigaddset(&set, SIGXFSZ);
+        return set;
+    }
+
+    sigset_t m_signals = blocked();
     sigset_t m_saved {};
-    bool m_wasPending = false;
+    sigset_t m_wasPending = [] {
+        sigset_t set;
+        sigemptyset(&set);
+        return set;
+    }();
 };
+
+// A short name for a temporary file, so that it fits NAME_MAX whatever the
+// length of the name it stands in for.
+QByteArray temporaryName()
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = QByteArrayLiteral(".pellumara-");
+    quint64 random = QRandomGenerator::system()->generate64();
+    for (int i = 0; i < 10; ++i) {
+        name.append(letters[random % 36]);
+        random /= 36;
+    }
+    return name;
+}
+
+// The new file of an atomic save, made in the target's real folder:
+// unnamed (O_TMPFILE) where the file system can, so that nothing is left
+// whatever happens; else under a short name that a failure or an ending
+// signal removes. It takes the target's name only in commit().
+class NewFile
+{
+public:
+    explicit NewFile(const Target& target)
+        : m_folder(target.folder.get())
+    {
+        m_file.reset(openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (m_file.isOpen())
+            return;
+        // Where the folder cannot have the file at all, a named one fails
+        // the same way.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            m_failure = core::Failure::fromError(errno);
+            return;
+        }
+        for (int attempt = 0; attempt < 100 && !m_file.isOpen(); ++attempt) {
+            const QByteArray name = temporaryName();
+            m_file.reset(openat(m_folder, name.constData(),
+                O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (m_file.isOpen())
+                named(name);
+            else if (errno != EEXIST)
+                break;
+        }
+        if (!m_file.isOpen())
+            m_failure = core::Failure::fromError(errno);
+    }
+    ~NewFile() { removeName(); }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Why the file could not be made, or nothing.
+    const core::Outcome& failure() const { return m_failure; }
+    int descriptor() const { return m_file.get(); }
+
+    // Puts the written file in the target's place. A new name is only
+    // linked, so that a file made there meanwhile by someone else is not
+    // replaced unseen; an old file is replaced by a rename, in one step.
+    core::Outcome commit(const Target& target)
+    {
+        if (m_name.isEmpty()) {
+            if (target.kind == savetarget::Kind::NewFile) {
+                if (linkUnnamed(target.name) == 0)
+                    return std::nullopt;
+                if (errno != EEXIST)
+                    return core::Failure::fromError(errno);
+            }
+            for (int attempt = 0; attempt < 100 && m_name.isEmpty(); ++attempt) {
+                const QByteArray name = temporaryName();
+                if (linkUnnamed(name) == 0)
+                    named(name);
+                else if (errno != EEXIST)
+                    return core::Failure::fromError(errno);
+            }
+            if (m_name.isEmpty())
+                return core::Failure::fromError(EEXIST);
+        }
+        if (renameat(m_folder, m_name.constData(), m_folder, target.name.constData()) != 0)
+            return core::Failure::fromError(errno);
+        m_registration.reset();
+        m_name.clear();
+        return std::nullopt;
+    }
+
+private:
+    void named(const QByteArray& name)
+    {
+        m_name = name;
+        m_registration.emplace(m_folder, m_name);
+    }
+
+    // Links the unnamed file under the name, through the kernel's own name
+    // for its descriptor, which needs no privilege; AT_EMPTY_PATH needs it.
+    int linkUnnamed(const QByteArray& name) const
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.get());
+        if (linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != ENOENT)
+            return -1;
+        return linkat(m_file.get(), "", m_folder, name.constData(), AT_EMPTY_PATH);
+    }
+
+    void removeName()
+    {
+        if (m_name.isEmpty())
+            return;
+        unlinkat(m_folder, m_name.constData(), 0);
+        m_registration.reset();
+        m_name.clear();
+    }
+
+    const int m_folder;
+    OwnedDescriptor m_file;
+    QByteArray m_name;
+    std::optional<temporaryfiles::Registration> m_registration;
+    core::Outcome m_failure;
+};
+
+// The old file's descriptor, open as a path only, if it is still the file
+// that the target found.
+OwnedDescriptor oldFile(const Target& target)
+{
+    OwnedDescriptor old(
+        openat(target.folder.get(), target.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status
+    {
+    };
+    if (!old.isOpen() || fstat(old.get(), &status) != 0 || status.st_dev != target.status.st_dev
+        || status.st_ino != target.status.st_ino)
+        return {};
+    return old;
+}
+
+// Whether a refused rename leaves writing the file in place: the file
+// cannot be replaced (a bind mount, another user's file in a sticky
+// folder), though it may be writable.
+bool renameRefusedButWritable(const core::Failure& failure)
+{
+    return failure.error() == EBUSY || failure.error() == EPERM || failure.error() == EXDEV;
+}
+
+enum class Outcome { Saved, Failed, InPlace };
+
+struct Attempt
+{
+    Outcome outcome = Outcome::Failed;
+    core::Outcome problem;
+};
+
+// Writes a new file and puts it in the target's place.
+Attempt replaceAtomically(const Target& target, const FileWriter& write)
+{
+    NewFile file(target);
+    if (file.failure()) {
+        // Without a new file beside it an existing file is written in place.
+        if (target.kind == savetarget::Kind::RegularFile)
+            return { Outcome::InPlace, {} };
+        return { Outcome::Failed, file.failure() };
+    }
+    QFile device;
+    // The writers hand over large chunks; a buffer in between would only
+    // copy them.
+    if (!device.open(file.descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+            QFileDevice::DontCloseHandle))
+        return { Outcome::Failed, core::Failure(device.errorString()) };
+    if (auto problem = write(device))
+        return { Outcome::Failed, std::move(problem) };
+    if (target.kind == savetarget::Kind::RegularFile) {
+        if (const OwnedDescriptor old = oldFile(target); old.isOpen())
+            filemetadata::keep(old.get(), target.status, file.descriptor());
+    }
+    if (fsync(file.descriptor()) != 0)
+        return { Outcome::Failed, core::Failure::fromError(errno) };
+    core::Outcome committed = file.commit(target);
+    if (!committed)
+        return { Outcome::Saved, {} };
+    if (target.kind == savetarget::Kind::RegularFile && renameRefusedButWritable(*committed))
+        return { Outcome::InPlace, {} };
+    return { Outcome::Failed, std::move(committed) };
+}
+
+core::Outcome writeFile(const Target& target, qint64 size, const FileWriter& write)
+{
+    if (target.replaceable) {
+        Attempt attempt = replaceAtomically(target, write);
+        if (attempt.outcome != Outcome::InPlace)
+            return std::move(attempt.problem);
+    }
+    return writeInPlace(target, size, write);
+}
 
 } // namespace
 
-std::optional<QString> writeToDescriptor(int descriptor, const FileWriter& write)
+core::Outcome writeToDescriptor(int descriptor, const FileWriter& write)
 {
-    if (const QString problem = savetarget::descriptorProblem(descriptor); !problem.isEmpty())
+    if (auto problem = savetarget::descriptorProblem(descriptor))
         return problem;
-    const BrokenPipeAsError brokenPipe;
+    const SignalsAsErrors signalsAsErrors;
     QFile stream;
     // Written where the descriptor stands, without seeking or truncating:
     // an appending descriptor appends, a pipe's reader gets the bytes.
     if (!stream.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return stream.errorString();
+        return core::Failure(stream.errorString());
     return write(stream);
 }
 
-std::optional<QString> writeAll(QIODevice& device, const char* data, qint64 length)
+core::Outcome writeAll(QIODevice& device, const char* data, qint64 length)
 {
     qint64 done = 0;
     while (done < length) {
         const qint64 written = device.write(data + done, length - done);
         if (written <= 0)
-            return device.errorString();
+            return core::Failure(device.errorString());
         done += written;
     }
     return std::nullopt;
 }
 
-std::optional<QString> saveFile(const QString& path, qint64 size, const FileWriter& write,
+core::Outcome saveFile(const QString& path, qint64 size, const FileWriter& write,
     savetarget::ReaderWait readerWait)
 {
-    const savetarget::Target target = savetarget::classify(path);
+    const Target target = savetarget::classify(path);
     switch (target.kind) {
     case savetarget::Kind::Refused:
-        return failure(path, target.reason);
+        return target.refusal;
     case savetarget::Kind::Descriptor:
-        if (const auto problem = writeToDescriptor(target.descriptor, write))
-            return failure(path, *problem);
-        return std::nullopt;
+        return writeToDescriptor(target.descriptor, write);
     case savetarget::Kind::Stream: {
-        QString reason;
-        const int descriptor = savetarget::openStream(path, readerWait, &reason);
-        if (descriptor < 0)
-            return failure(path, reason);
-        const auto problem = writeToDescriptor(descriptor, write);
-        close(descriptor);
-        if (problem)
-            return failure(path, *problem);
-        return std::nullopt;
+        const core::Expected<OwnedDescriptor> stream = savetarget::openStream(target, readerWait);
+        if (!stream.hasValue())
+            return stream.failure();
+        return writeToDescriptor(stream.value().get(), write);
     }
     case savetarget::Kind::NewFile:
     case savetarget::Kind::RegularFile:
         break;
     }
-    QSaveFile file(path);
-    // The writers hand over large chunks; a buffer in between would only
-    // copy them.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // Without a temporary file beside it an existing file is written in
-        // place. QSaveFile's own fallback to a direct write empties the old
-        // file before writing, so a full disk would lose it.
-        if (!QFileInfo(path).isFile())
-            return failure(path, file.errorString());
-        if (const auto problem = writeInPlace(path, size, write))
-            return failure(path, *problem);
-        return std::nullopt;
-    }
-    // A temporary file with a name (where the file system has no unnamed
-    // ones) is removed by a program that a signal ends during the save.
-    const temporaryfiles::Registration temporary(file.handle());
-    if (const auto problem = write(file)) {
-        file.cancelWriting();
-        return failure(path, *problem);
-    }
-    if (!file.commit())
-        return failure(path, file.errorString());
-    return std::nullopt;
-}
-
-QString failure(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Cannot save %1: %2")
-        .arg(core::printableText(QDir::toNativeSeparators(path)), reason);
+    const SignalsAsErrors signalsAsErrors;
+    return writeFile(target, size, write);
 }
 
 } // namespace imagefile

@@ -103,7 +103,7 @@ private:
     std::exception_ptr m_failure;
 };
 
-std::optional<QString> runInTurn(int bands, const EncoderFactory& makeEncoder, const BandSink& sink)
+core::Outcome runInTurn(int bands, const EncoderFactory& makeEncoder, const BandSink& sink)
 {
     const std::unique_ptr<BandEncoder> encoder = makeEncoder();
     EncodedBand encoded;
@@ -117,7 +117,7 @@ std::optional<QString> runInTurn(int bands, const EncoderFactory& makeEncoder, c
 
 } // namespace
 
-std::optional<QString> runBands(int bands, int threads, int slotsPerThread,
+core::Outcome runBands(int bands, int threads, int slotsPerThread,
     const EncoderFactory& makeEncoder, const BandSink& sink)
 {
     if (threads <= 1 || bands <= 1)
@@ -146,7 +146,7 @@ std::optional<QString> runBands(int bands, int threads, int slotsPerThread,
     }
     if (workers.empty())
         return runInTurn(bands, makeEncoder, sink);
-    std::optional<QString> problem;
+    core::Outcome problem;
     for (int band = 0; band < bands && !problem; ++band) {
         if (!ring.waitFor(band))
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include <QByteArray>
 #include <QString>
 
@@ -35,7 +36,7 @@ public:
 using EncoderFactory = std::function<std::unique_ptr<BandEncoder>()>;
 // Takes the finished bands in order on the calling thread; a reason stops
 // the work.
-using BandSink = std::function<std::optional<QString>(int band, const EncodedBand& encoded)>;
+using BandSink = std::function<core::Outcome(int band, const EncodedBand& encoded)>;
 
 // Bands 0 to bands - 1, made by `threads` threads (on the calling thread
 // alone for 1) and handed to sink in order. The ring holds slotsPerThread
@@ -43,7 +44,7 @@ using BandSink = std::function<std::optional<QString>(int band, const EncodedBan
 // thread that the system keeps waiting holds up the others once they have
 // filled the ring, and more slots give it more time. What the sink refuses
 // with, or nothing; an exception of an encoder comes out of this call.
-std::optional<QString> runBands(int bands, int threads, int slotsPerThread,
+core::Outcome runBands(int bands, int threads, int slotsPerThread,
     const EncoderFactory& makeEncoder, const BandSink& sink);
 
 } // namespace imagefile

@@ -160,7 +160,7 @@ void packRgb(const std::uint32_t* pixels, std::int32_t count, unsigned char* out
     }
 }
 
-std::optional<QString> writeBmp(const Picture& picture, QIODevice& device, const Progress& progress)
+core::Outcome writeBmp(const Picture& picture, QIODevice& device, const Progress& progress)
 {
     const qint64 total = bmpFileSize(picture.width, picture.height);
     const std::int32_t rowsPerBand = rowsFor(bandBytes, bmpRowBytes(picture.width));
@@ -170,7 +170,7 @@ std::optional<QString> writeBmp(const Picture& picture, QIODevice& device, const
     return runBands(
         bands, picture.threads, 2,
         [&] { return std::make_unique<BmpEncoder>(picture, rowsPerBand); },
-        [&](int, const EncodedBand& encoded) -> std::optional<QString> {
+        [&](int, const EncodedBand& encoded) -> core::Outcome {
             if (auto problem = writeAll(device, encoded.bytes.constData(), encoded.bytes.size()))
                 return problem;
             written += encoded.bytes.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include "imagefile/imagefile.h"
 
 #include <QString>
@@ -29,11 +30,9 @@ std::int32_t rowsFor(qint64 bytes, qint64 rowBytes);
 void packBgr(const std::uint32_t* pixels, std::int32_t count, unsigned char* out);
 void packRgb(const std::uint32_t* pixels, std::int32_t count, unsigned char* out);
 
-std::optional<QString> writeBmp(const Picture& picture, QIODevice& device,
-    const Progress& progress);
+core::Outcome writeBmp(const Picture& picture, QIODevice& device, const Progress& progress);
 
-std::optional<QString> writePng(const Picture& picture, QIODevice& device,
-    const Progress& progress);
+core::Outcome writePng(const Picture& picture, QIODevice& device, const Progress& progress);
 
 // The most bytes writePng() can write for the picture.
 qint64 pngSizeBound(const Picture& picture);

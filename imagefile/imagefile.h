@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include "imagefile/atomicsave.h"
 #include "imagefile/savetarget.h"
 
@@ -63,11 +64,12 @@ struct Picture
 };
 
 // Writes the picture to an open device; the reason when it fails.
-std::optional<QString> writePicture(const Picture& picture, Format format, QIODevice& device,
+core::Outcome writePicture(const Picture& picture, Format format, QIODevice& device,
     const Progress& progress = {});
 
-// Writes the picture to path through saveFile(); the failure with the path.
-std::optional<QString> savePicture(const Picture& picture, Format format, const QString& path,
+// Writes the picture to path through saveFile(); why it failed, memory that
+// ran out on the way included.
+core::Outcome savePicture(const Picture& picture, Format format, const QString& path,
     const Progress& progress = {},
     savetarget::ReaderWait readerWait = savetarget::ReaderWait::Refuse);
 

@@ -1,5 +1,7 @@
 #include "imagefile/imagesave.h"
 
+#include "core/workthreads.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -27,7 +29,7 @@ Picture pictureOf(const QImage& image)
     picture.height = rgb.height();
     picture.dotsPerMeterX = rgb.dotsPerMeterX();
     picture.dotsPerMeterY = rgb.dotsPerMeterY();
-    picture.threads = rgb.sizeInBytes() > overlappedBytes ? 4 : 1;
+    picture.threads = rgb.sizeInBytes() > overlappedBytes ? core::sharedWorkThreads : 1;
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(rgb.constBits());
     const std::ptrdiff_t stride = rgb.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
     // The copy keeps the pixels alive as long as the picture.
@@ -42,19 +44,19 @@ qint64 bmpFileSize(QSize size)
     return bmpFileSize(size.width(), size.height());
 }
 
-std::optional<QString> writeBmp(const QImage& image, QIODevice& device, const Progress& progress)
+core::Outcome writeBmp(const QImage& image, QIODevice& device, const Progress& progress)
 {
     return writePicture(pictureOf(image), Format::Bmp, device, progress);
 }
 
-std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
-    const Progress& progress, savetarget::ReaderWait readerWait)
+core::Outcome saveBmpFile(const QImage& image, const QString& path, const Progress& progress,
+    savetarget::ReaderWait readerWait)
 {
     return savePicture(pictureOf(image), Format::Bmp, path, progress, readerWait);
 }
 
-std::optional<QString> savePngFile(const QImage& image, const QString& path,
-    const Progress& progress, savetarget::ReaderWait readerWait)
+core::Outcome savePngFile(const QImage& image, const QString& path, const Progress& progress,
+    savetarget::ReaderWait readerWait)
 {
     return savePicture(pictureOf(image), Format::Png, path, progress, readerWait);
 }
@@ -62,16 +64,16 @@ std::optional<QString> savePngFile(const QImage& image, const QString& path,
 // Qt's PNG writer keeps the alpha channel; the file is made in memory first,
 // since the encoder cannot tell why a file took fewer bytes than it was
 // given, and the file can.
-std::optional<QString> savePngWithAlpha(const QImage& image, const QString& path)
+core::Outcome savePngWithAlpha(const QImage& image, const QString& path)
 {
     if (const QString folder = QFileInfo(path).absolutePath(); !QDir().mkpath(folder))
-        return failure(path, QStringLiteral("Cannot make the folder %1.").arg(folder));
+        return core::Failure(QStringLiteral("Cannot make the folder %1.").arg(folder));
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(image))
-        return failure(path, writer.errorString());
+        return core::Failure(writer.errorString());
     return saveFile(path, encoded.size(),
         [&](QIODevice& device) { return writeAll(device, encoded.constData(), encoded.size()); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include "imagefile/imagefile.h"
 
 #include <QImage>
@@ -16,20 +17,17 @@ Picture pictureOf(const QImage& image);
 qint64 bmpFileSize(QSize size);
 
 // Writes the image to an open device as BMP data; the reason when it fails.
-std::optional<QString> writeBmp(const QImage& image, QIODevice& device,
-    const Progress& progress = {});
+core::Outcome writeBmp(const QImage& image, QIODevice& device, const Progress& progress = {});
 
 // Writes the image to path as a BMP file or as a PNG file, 8 bits a channel
 // without alpha, through saveFile().
-std::optional<QString> saveBmpFile(const QImage& image, const QString& path,
-    const Progress& progress = {},
+core::Outcome saveBmpFile(const QImage& image, const QString& path, const Progress& progress = {},
     savetarget::ReaderWait readerWait = savetarget::ReaderWait::Refuse);
-std::optional<QString> savePngFile(const QImage& image, const QString& path,
-    const Progress& progress = {},
+core::Outcome savePngFile(const QImage& image, const QString& path, const Progress& progress = {},
     savetarget::ReaderWait readerWait = savetarget::ReaderWait::Refuse);
 
 // Writes the image as a PNG file that keeps its alpha channel (icons),
 // through saveFile(), making the file's folder when it is missing.
-std::optional<QString> savePngWithAlpha(const QImage& image, const QString& path);
+core::Outcome savePngWithAlpha(const QImage& image, const QString& path);
 
 } // namespace imagefile

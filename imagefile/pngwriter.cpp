@@ -279,13 +279,13 @@ std::int32_t pngRowsPerBand(const Picture& picture)
 
 } // namespace
 
-std::optional<QString> writePng(const Picture& picture, QIODevice& device, const Progress& progress)
+core::Outcome writePng(const Picture& picture, QIODevice& device, const Progress& progress)
 {
     const std::int32_t rowsPerBand = pngRowsPerBand(picture);
     const int bands = static_cast<int>((picture.height + rowsPerBand - 1) / rowsPerBand);
     const std::array<char, 2> streamHeader = zlibHeader();
     uLong rawCheck = adler32(0, nullptr, 0);
-    const auto sink = [&](int band, const EncodedBand& encoded) -> std::optional<QString> {
+    const auto sink = [&](int band, const EncodedBand& encoded) -> core::Outcome {
         const bool first = band == 0;
         const bool last = band == bands - 1;
         rawCheck = adler32_combine(rawCheck, encoded.rawCheck, encoded.rawLength);

@@ -1,16 +1,57 @@
 #pragma once
 
+#include "core/failure.h"
+
+#include <QByteArray>
 #include <QString>
 
-// What a save's path names, and so how a picture must be written there. A
-// regular file is replaced atomically; what is no regular file is never
-// replaced by one: a stream is written where it is, and what a picture
-// must not go to is refused with the reason.
+#include <sys/stat.h>
+#include <utility>
+
+// What a save's path names, and so how a picture must be written there. The
+// path is resolved as the kernel resolves it: its folder is opened by the
+// kernel, and a symlink at its end is followed one step at a time from the
+// folder that holds it, after the kernel has agreed to follow it, so that
+// the system's rules for symlinks (fs.protected_symlinks) hold for every
+// link the program follows. A regular file is replaced atomically; what is
+// no regular file is never replaced by one: a stream is written where it
+// is, and what a picture must not go to is refused with the reason.
 namespace savetarget {
 
+// An open descriptor, closed when it goes.
+class OwnedDescriptor
+{
+public:
+    OwnedDescriptor() = default;
+    explicit OwnedDescriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~OwnedDescriptor() { reset(); }
+    OwnedDescriptor(OwnedDescriptor&& other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1))
+    {
+    }
+    OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(std::exchange(other.m_descriptor, -1));
+        return *this;
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+
+    int get() const { return m_descriptor; }
+    bool isOpen() const { return m_descriptor >= 0; }
+    void reset(int descriptor = -1);
+
+private:
+    int m_descriptor = -1;
+};
+
 enum class Kind {
-    // Nothing there yet, or a symlink to nothing: a new file is made
-    // (through the symlink), atomically.
+    // Nothing there yet, or a symlink to nothing: a new file is made where
+    // the symlink points, atomically.
     NewFile,
     // A regular file, or a symlink to one: replaced atomically.
     RegularFile,
@@ -31,17 +72,25 @@ struct Target
     Kind kind = Kind::Refused;
     // The descriptor of Kind::Descriptor.
     int descriptor = -1;
-    // Why a Kind::Refused target is refused, as the user reads it.
-    QString reason;
+    // Why a Kind::Refused target is refused.
+    core::Failure refusal = core::Failure(QString());
+    // The real folder that holds the name, open as a path only, and the
+    // name in it (Kind::NewFile, Kind::RegularFile, Kind::Stream).
+    OwnedDescriptor folder;
+    QByteArray name;
+    // What is there (Kind::RegularFile, Kind::Stream).
+    struct stat status
+    {
+    };
+    // False where the name is a link that only the kernel can follow (a
+    // process's /proc/PID/fd/N): no file can be put in its place, so it is
+    // written in place.
+    bool replaceable = true;
 };
 
 // What the path names now. The kind can change before it is opened; the
 // functions that open it check again.
 Target classify(const QString& path);
-
-// The descriptor of this process that the path leads to through symlinks
-// (/dev/stdout, /dev/fd/1, /proc/self/fd/1), or -1 for any other path.
-int descriptorBehind(const QString& path);
 
 // Whether a stream with no reader yet (a FIFO) is waited for, as a shell's
 // redirection waits, or refused at once, where waiting would freeze a
@@ -49,11 +98,11 @@ int descriptorBehind(const QString& path);
 enum class ReaderWait { Wait, Refuse };
 
 // Opens a Kind::Stream target for writing without creating or truncating
-// it: the descriptor, or -1 with the reason in *reason.
-int openStream(const QString& path, ReaderWait wait, QString* reason);
+// it.
+core::Expected<OwnedDescriptor> openStream(const Target& target, ReaderWait wait);
 
 // Why the descriptor cannot take a picture (not open for writing, a
-// terminal), or an empty text when it can.
-QString descriptorProblem(int descriptor);
+// terminal), or nothing when it can.
+core::Outcome descriptorProblem(int descriptor);
 
 } // namespace savetarget

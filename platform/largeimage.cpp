@@ -1,5 +1,6 @@
 #include "platform/largeimage.h"
 
+#include "core/workthreads.h"
 #include "platform/accessibility.h"
 
 #include <algorithm>
@@ -87,7 +88,8 @@ ProvidedMemory provideImageMemory(QImage& image)
         / smallPage * smallPage;
     // Fresh shared memory, as a backing store's, comes a small page at a
     // time at some microseconds each: a few threads share the work.
-    const std::size_t threads = std::clamp<std::size_t>((bytes + hugePage - 1) / hugePage, 1, 4);
+    const std::size_t threads
+        = std::clamp<std::size_t>((bytes + hugePage - 1) / hugePage, 1, core::sharedWorkThreads);
     const std::size_t share = (bytes / threads + hugePage - 1) / hugePage * hugePage;
     for (std::size_t offset = 0; offset < bytes; offset += share) {
         uchar* const part = start + offset;

@@ -151,16 +151,6 @@ int VbScrollBar::value() const
     return vbscroll::valueAtPosition(m_minimum, m_maximum, m_bar->value());
 }
 
-int VbScrollBar::smallChange() const
-{
-    return m_bar->singleStep();
-}
-
-int VbScrollBar::largeChange() const
-{
-    return m_bar->pageStep();
-}
-
 void VbScrollBar::setMinimum(int minimum)
 {
     setRange(minimum, m_maximum);

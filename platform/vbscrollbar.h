@@ -44,8 +44,6 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     int value() const;
-    int smallChange() const;
-    int largeChange() const;
 
     // The value keeps its place when it still lies in the new range and is
     // moved into it otherwise; a value that moves raises change().

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: installs the Debian packages the project needs.
 # Packages already present are skipped, so a warm machine pays nothing and
 # needs neither root nor apt.
@@ -13,7 +14,7 @@ PELLUMARA_RUN_PACKAGES=(
 PELLUMARA_TEST_PACKAGES=(
     qt6-base-private-dev
     libbenchmark-dev
-    clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck
+    clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 llvm-14 cppcheck shellcheck
     locales
     xvfb xauth xdotool x11-utils x11-xserver-utils openbox xcompmgr imagemagick
     at-spi2-core dbus-daemon python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
@@ -51,12 +52,12 @@ pellumara_install_packages() {
 
 # What building and running the program needs.
 pellumara_install_run_deps() {
-    pellumara_install_packages "${PELLUMARA_RUN_PACKAGES[@]}" "$@"
+    pellumara_install_packages "${PELLUMARA_RUN_PACKAGES[@]}"
 }
 
 # What the tests and the checks need besides.
 pellumara_install_deps() {
-    pellumara_install_packages "${PELLUMARA_RUN_PACKAGES[@]}" "${PELLUMARA_TEST_PACKAGES[@]}" "$@"
+    pellumara_install_packages "${PELLUMARA_RUN_PACKAGES[@]}" "${PELLUMARA_TEST_PACKAGES[@]}"
 }
 
 # Qt and the desktop libraries want a private runtime folder; the tests and
@@ -72,6 +73,13 @@ pellumara_private_runtime_dir() {
 # PELLUMARA_JOBS says fewer (a machine shared with other builds).
 pellumara_jobs() {
     echo "${PELLUMARA_JOBS:-$(nproc)}"
+}
+
+# fail MESSAGE...: ends the script with the message on standard error, after
+# the script's name.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
 }
 
 pellumara_build() {

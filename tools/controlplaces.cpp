@@ -7,11 +7,15 @@
 // in pixels from the window's top-left corner; a click goes to the centre,
 // LEFT + WIDTH / 2 and TOP + HEIGHT / 2. The windows themselves are lines
 // too, at 0 0 with their sizes.
+#include "app/dummymodule.h"
+#include "app/startup.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
 #include "ui/catalog/frmcatalog.h"
+#include "ui/render/frmlargerender.h"
 #include "ui/render/frmselectsize.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,7 +64,7 @@ int main(int argc, char** argv)
     // The places at 96 dpi, whatever the display: the offscreen platform's
     // screen has 96 dots per inch.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    startup::disableToolkitScaling();
     QApplication application(argc, argv);
 
     frmCatalog* catalog = frmCatalog::instance();
@@ -91,5 +95,21 @@ int main(int argc, char** argv)
     print("heightText", inWindow(dialog.txtHUser));
     print("sizeOk", inWindow(dialog.cmdSendSize));
     print("sizeCancel", inWindow(dialog.cmdCancel));
+
+    // The popup menu's entries from the menu's top-left corner, which is
+    // where it opens: at the pointer, unless the screen's edge is near.
+    DummyModule::SelectedSerial = QStringLiteral("157");
+    DummyModule::RenderWidth = 64;
+    DummyModule::RenderHeight = 48;
+    frmLargeRender* render = frmLargeRender::showOwnedBy(catalog);
+    render->DrawBack();
+    QMenu* menu = render->mnuActions;
+    menu->ensurePolished();
+    menu->adjustSize();
+    print("menu", QRect(QPoint(0, 0), menu->size()));
+    print("menuSaveAs", menu->actionGeometry(render->mnuSaveAs));
+    print("menuBack", menu->actionGeometry(render->mnuBack));
+    print("menuCopy", menu->actionGeometry(render->mnuCopy));
+    print("menuDesktopBackground", menu->actionGeometry(render->mnuDesktopBackground));
     return 0;
 }

@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
         }
         const QString path = folder.filePath(QStringLiteral("%1x%1/apps/pellumara.png").arg(size));
         if (const auto failure = imagefile::savePngWithAlpha(icon, path)) {
-            err << "makeicons: " << *failure << '\n';
+            err << "makeicons: " << core::saveFailure(path, *failure) << '\n';
             return 1;
         }
     }

@@ -52,7 +52,7 @@ int writePictures(const QDir& folder, QTextStream& err)
         }
         const QString path = picturePath(folder, style);
         if (const auto failure = imagefile::savePngWithAlpha(picture, path)) {
-            err << "stylepictures: " << *failure << '\n';
+            err << "stylepictures: " << core::saveFailure(path, *failure) << '\n';
             return 1;
         }
     }

@@ -2,7 +2,9 @@
 # Static analysis of our own sources, every folder of the tree but the build
 # trees: clang-tidy with the checks in .clang-tidy (compile commands from a
 # clang tree in build-tidy, which only runs moc and never compiles), cppcheck,
-# and the layout that .clang-format sets. Any finding fails the check.
+# the layout that .clang-format sets, and shellcheck over every shell script.
+# Any finding fails the check.
+# shellcheck source=scripts/checks/common.bash
 source "$(dirname "$0")/common.bash"
 
 root=$PELLUMARA_ROOT
@@ -42,6 +44,7 @@ EOF
 echo "clang-tidy: $(wc -l <"$out/units") files, $jobs at a time"
 # Each file's findings go to a file of their own; a header's appear once per
 # file that includes it and are printed once.
+# shellcheck disable=SC2016 # expanded by the shell that xargs starts
 xargs -P "$jobs" -I{} sh -c 'timeout 600 clang-tidy-14 -p "$1" --quiet --use-color=false \
         --header-filter="$2" --warnings-as-errors="*" "$3" \
         >"$4/tidy.$(echo "$3" | md5sum | cut -c1-16)" 2>&1 || echo "$3" >>"$4/tidy-failed"' \
@@ -79,6 +82,29 @@ while IFS= read -r file; do
 done < <(ourSources)
 if [ ${#unformatted[@]} -gt 0 ]; then
     printf 'not formatted (clang-format -i FILE): %s\n' "${unformatted[@]}"
+    failed=1
+fi
+
+# Shell scripts: those named .sh or .bash, and the executables whose first
+# line starts a shell, the hidden folders' (.ci) included. Run from the root,
+# so that the "# shellcheck source=" lines, which name the sourced files from
+# there, lead shellcheck into them.
+echo "shellcheck"
+shellScripts() {
+    local file
+    (cd "$root" && find . \( -path './build*' -o -name .git \) -prune -o -type f \
+        \( -name '*.sh' -o -name '*.bash' -o -perm -u+x \) -print | sed 's|^\./||' | sort) \
+        | while IFS= read -r file; do
+            case $file in
+            *.sh | *.bash) echo "$file" ;;
+            *) head -n 1 "$root/$file" | grep -Eq '^#!.*[/ ](ba|da)?sh( |$)' && echo "$file" ;;
+            esac
+        done
+}
+mapfile -t scripts < <(shellScripts)
+echo "shellcheck: ${#scripts[@]} scripts"
+if ! (cd "$root" && shellcheck --external-sources --format=gcc "${scripts[@]}"); then
+    echo "shellcheck: findings above"
     failed=1
 fi
 

@@ -5,12 +5,13 @@
 # corpus in fuzz/corpus/<target>/. A crash, a sanitizer report or a
 # disagreement fails the check and leaves the input that caused it beside
 # the target's log in build-fuzz/fuzz/.
+# shellcheck source=scripts/checks/common.bash
 source "$(dirname "$0")/common.bash"
 
 root=$PELLUMARA_ROOT
 tree="$root/build-fuzz"
 seconds=${PELLUMARA_FUZZ_SECONDS:-30}
-mapfile -t targets < <(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
+mapfile -t targets < <(cd "$root/fuzz" && find . -maxdepth 1 -name 'fuzz_*.cpp' | sed 's|^\./||; s/\.cpp$//' | sort)
 
 cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DPELLUMARA_FUZZ=ON -DPELLUMARA_SANITIZE=ON \

@@ -8,13 +8,9 @@
 set -euo pipefail
 PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 export PELLUMARA_ROOT
+# shellcheck source=scripts/deps.sh
 source "$PELLUMARA_ROOT/scripts/deps.sh"
 pellumara_install_deps
-
-fail() {
-    echo "40-packaging: $*" >&2
-    exit 1
-}
 
 packaging="$PELLUMARA_ROOT/packaging"
 metainfo=org.pellumara.Generator.metainfo.xml
@@ -41,11 +37,11 @@ cmake -S "$PELLUMARA_ROOT" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DPELLUMARA_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$tree" --target pellumara_package_files
+cmake --build "$tree" --target pellumara_package_files --parallel "$(pellumara_jobs)"
 rm -f "$tree"/pellumara_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null) || fail "cpack could not build the package"
 debs=("$tree"/pellumara_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $tree, found: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one package in $tree, found: ${debs[*]}"
 deb=${debs[0]}
 
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -141,6 +137,7 @@ appstreamcli validate-tree --no-net "$root" >/dev/null \
 # The unpacked program must open its catalog window; it is then stopped. It
 # takes no command line, so arguments of its own must not stop it.
 mkdir -m 700 "$scratch/runtime"
+# shellcheck disable=SC2016 # expanded by the shell on the private server
 XDG_RUNTIME_DIR="$scratch/runtime" "$PELLUMARA_ROOT/tests/support/with-xvfb" bash -c '
     "$1" --help picture.bmp -x >"$2" 2>&1 &
     program=$!

@@ -7,20 +7,18 @@
 # install as root in one line; started by root, it must install the packages,
 # build the program and start it, and with no display in the root the
 # program must end with its own one-line message, and no package of the
-# tests may have been asked for. With PELLUMARA_FRESH_FULL=1 the whole
-# ./scripts/test runs in the root as well. Needs root and the package
-# registry.
+# tests may have been asked for. With PELLUMARA_FRESH_FULL=N the whole
+# ./scripts/test runs in the root as well, N times in a row (1 for once), so
+# that a second run in a tree the first one left proves itself too. Needs
+# root and the package registry.
 set -euo pipefail
 PELLUMARA_ROOT=${PELLUMARA_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 export PELLUMARA_ROOT
+# shellcheck source=scripts/deps.sh
 source "$PELLUMARA_ROOT/scripts/deps.sh"
 pellumara_install_deps
+# shellcheck source=scripts/lib/freshroot.sh
 source "$PELLUMARA_ROOT/scripts/lib/freshroot.sh"
-
-fail() {
-    echo "50-fresh-machine: $*" >&2
-    exit 1
-}
 
 step() {
     echo "-- $* (at $((SECONDS - started)) s)"
@@ -33,9 +31,12 @@ if [ -n "${PELLUMARA_IN_FRESH_ROOT:-}" ]; then
     exit 0
 fi
 [ "$(id -u)" -eq 0 ] || fail "needs root (mmdebstrap, chroot and its mounts); run it as root"
+fullRuns=${PELLUMARA_FRESH_FULL:-0}
+[[ $fullRuns =~ ^[0-9]+$ ]] || fail "PELLUMARA_FRESH_FULL is a number of runs, not $fullRuns"
 
 started=$SECONDS
 step "the bare root"
+# shellcheck disable=SC2119 # a bare root, with no further packages
 tarball=$(freshroot_tarball) || fail "no new Debian 12 root to try the README's commands in"
 root=$(mktemp -d "${TMPDIR:-/tmp}/pellumara-fresh.XXXXXX")
 trap 'freshroot_remove "$root"; step "the root removed"' EXIT
@@ -79,6 +80,11 @@ if [[ $last != "$message"* ]]; then
 fi
 [ "$status" -eq 1 ] || fail "the program ended with status $status, not 1, after its no-display message"
 [ -x "$root$clone/build/app/pellumara" ] || fail "no program in $clone/build/app"
+for program in pellumara-render pellumara-render-screens; do
+    [ -x "$root$clone/build/cli/$program" ] || fail "no $program in $clone/build/cli"
+done
+freshroot_run "$root" "$clone/build/cli/pellumara-render" --quiet 567 64x48 /tmp/wallpaper.png \
+    || fail "the pellumara-render that ./scripts/run built paints no picture"
 grep -q '^PELLUMARA_BUILD_TESTS:BOOL=OFF$' "$root$clone/build/CMakeCache.txt" \
     || fail "./scripts/run configured the tests as well"
 if grep -E 'QStandardPaths|^qt\.|^Qt:|QObject::' "$root/run.log"; then
@@ -90,9 +96,9 @@ installed=$(freshroot_run "$root" apt-mark showmanual "${PELLUMARA_TEST_PACKAGES
 
 # The whole test run costs a CI run on two cores more than its budget allows;
 # it is for a change of the packages or the set-up.
-if [ "${PELLUMARA_FRESH_FULL:-}" = 1 ]; then
-    step "./scripts/test as root"
+for run in $(seq 1 "$fullRuns"); do
+    step "./scripts/test as root, run $run of $fullRuns"
     freshroot_run "$root" PELLUMARA_JOBS="$(pellumara_jobs)" PELLUMARA_IN_FRESH_ROOT=1 \
-        "$clone/scripts/test" || fail "./scripts/test failed on a new machine"
-fi
+        "$clone/scripts/test" || fail "./scripts/test failed on a new machine, run $run of $fullRuns"
+done
 step "done"

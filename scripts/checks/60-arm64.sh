@@ -11,13 +11,10 @@
 # The emulator starts each arm64 program itself; the kernel here has no
 # binfmt_misc handler for arm64, so a test that starts another arm64
 # program (the command-line and window tests) cannot run and is left out.
+# shellcheck source=scripts/checks/common.bash
 source "$(dirname "$0")/common.bash"
+# shellcheck source=scripts/lib/freshroot.sh
 source "$PELLUMARA_ROOT/scripts/lib/freshroot.sh"
-
-fail() {
-    echo "60-arm64: $*" >&2
-    exit 1
-}
 
 # The cross compilers, CMake, the target's libraries as :arm64 packages, the
 # build machine's Qt for moc, rcc and uic, and the emulator.
@@ -61,7 +58,7 @@ if [ -d "$root" ]; then
 fi
 for old in "$work"/old-root.*; do
     if [ -d "$old" ]; then
-        (rm -rf --one-file-system "$old" </dev/null >/dev/null 2>&1 &)
+        (rm -rf --one-file-system "$old" >/dev/null 2>&1 &)
     fi
 done
 mark last-root-moved

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks that try the project on a new machine: a minimal
 # Debian 12 root that has nothing of the project installed, made with
 # mmdebstrap, cached as a tarball, and commands run inside it with chroot.

@@ -7,17 +7,16 @@
 #
 # Clicks go to the places that the build's controlplaces tool reports from
 # the windows' own twip layout at 96 dpi (loadPlaces, clickOn), relative to
-# the window that origin chose last. Every wait polls for what it needs to
+# the window that origin chose last, or to the popup menu that openMenuAt
+# opened. Every wait polls for what it needs to
 # see, and fails after its time.
+
+# shellcheck source=scripts/deps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../deps.sh"
 
 xsessionStopped=()
 xsessionRemoved=()
 xsessionProgram=""
-
-fail() {
-    echo "$(basename "$0"): $*" >&2
-    exit 1
-}
 
 stopOnExit() {
     xsessionStopped+=("$@")
@@ -102,8 +101,11 @@ waitForWindows() {
     waitUntil "${4:-20}" windowCountHolds "$1" "$2" "$3"
 }
 
+# hasSize WINDOW WIDTH HEIGHT: whether the window has the size; leaves its
+# X, Y, WIDTH and HEIGHT set, as xdotool's NAME=VALUE lines give them.
 hasSize() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
+    # shellcheck disable=SC2153 # set by the eval above
     [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
 }
 
@@ -170,4 +172,33 @@ clickOn() {
     place=$(centre "$1") || exit 1
     read -r x y <<<"$place"
     click "$x" "$y" "${2:-1}"
+}
+
+# generateEveryCombination: in the catalog, the origin's window, every TO
+# selector up to 7 and "Generate": the 343 thumbnails, of which thumbnail 35
+# is combination 157. Returns once Generate is pressed; what shows that it
+# is done differs from script to script.
+generateEveryCombination() {
+    local selector _
+    for selector in redToUp greenToUp blueToUp; do
+        for _ in 1 2 3 4 5 6; do
+            clickOn "$selector"
+        done
+    done
+    clickOn generate
+}
+
+# openMenuAt X Y [SECONDS]: a right click at X, Y from the origin over the
+# render window; once the program shows its popup menu there (within 20 s
+# by default), the menu's top-left
+# corner, where it opens, is the origin of the clicks that follow (clickOn
+# menuSaveAs, menuBack, menuCopy, menuDesktopBackground).
+openMenuAt() {
+    local windows
+    windows=$(shownWindowCount "$xsessionProgram")
+    click "$1" "$2" 3
+    waitForWindows "$xsessionProgram" -gt "$windows" "${3:-20}" \
+        || fail "the popup menu did not open within ${3:-20} s"
+    originX=$((originX + $1))
+    originY=$((originY + $2))
 }

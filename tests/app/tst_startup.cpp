@@ -1,5 +1,6 @@
 #include "app/runtimefolder.h"
 #include "app/startup.h"
+#include "support/scopedenvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,36 +35,7 @@ private slots:
 
 namespace {
 
-// Sets an environment variable (unsets it for an empty value) for the scope
-// of a test, and puts back what was there before.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_saved(qgetenv(name))
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_saved;
-    bool m_wasSet;
-};
+using testsupport::ScopedEnvironment;
 
 // A private Xvfb that resets when its last client leaves, as a fresh
 // server does unless started with -noreset, stopped with the fixture.
@@ -144,7 +116,7 @@ void tst_Startup::platformChoice()
 {
     QFETCH(QByteArray, given);
     QFETCH(QByteArray, expected);
-    const ScopedEnv platform("QT_QPA_PLATFORM", given);
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", given);
     startup::chooseWindowingPlatform();
     QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
 }
@@ -161,8 +133,8 @@ void tst_Startup::unreachableDisplayIsExplained()
 {
     QFETCH(QByteArray, display);
     QFETCH(QString, reason);
-    const ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-    const ScopedEnv unreachable("DISPLAY", display);
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
+    const ScopedEnvironment unreachable("DISPLAY", display);
     const startup::DisplayCheck check;
     const QString message = check.missingDisplayMessage();
     QVERIFY2(message.contains(reason), qPrintable(message));
@@ -173,8 +145,8 @@ void tst_Startup::unreachableDisplayIsExplained()
 
 void tst_Startup::otherPlatformNeedsNoDisplay()
 {
-    const ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
-    const ScopedEnv unreachable("DISPLAY", ":243");
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", "offscreen");
+    const ScopedEnvironment unreachable("DISPLAY", ":243");
     const startup::DisplayCheck check;
     QCOMPARE(check.missingDisplayMessage(), QString());
     QVERIFY(!check.holdsConnection());
@@ -188,8 +160,8 @@ void tst_Startup::reachedDisplayIsHeldUntilReleased()
 {
     const ResettingServer server;
     QVERIFY2(!server.display().isEmpty(), qPrintable(server.failure()));
-    const ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-    const ScopedEnv reachable("DISPLAY", server.display());
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
+    const ScopedEnvironment reachable("DISPLAY", server.display());
 
     startup::DisplayCheck check;
     QCOMPARE(check.missingDisplayMessage(), QString());
@@ -306,13 +278,13 @@ void tst_Startup::runtimeFolderOnlyWhereNoneIsSet()
 {
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
-    const ScopedEnv temporaryFolder("TMPDIR", QFile::encodeName(temporary.path()));
+    const ScopedEnvironment temporaryFolder("TMPDIR", QFile::encodeName(temporary.path()));
     {
-        const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/12345");
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", "/run/user/12345");
         startup::provideRuntimeFolder();
         QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/12345"));
     }
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", {});
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", {});
     startup::provideRuntimeFolder();
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QVERIFY(folder.startsWith(temporary.path() + QStringLiteral("/runtime-")));

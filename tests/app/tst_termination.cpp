@@ -68,7 +68,7 @@ void tst_Termination::saveUnderWayFinishes()
     const QString path = folder.filePath(QStringLiteral("217.bmp"));
     QImage picture(1500, 1000, QImage::Format_RGB32);
     picture.fill(qRgb(255, 0, 128));
-    std::optional<QString> problem = QStringLiteral("never saved");
+    core::Outcome problem = core::Failure(QStringLiteral("never saved"));
     bool raised = false;
     QTimer saver;
     saver.setSingleShot(true);

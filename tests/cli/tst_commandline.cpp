@@ -23,7 +23,9 @@ private slots:
     void refusedCommandLine();
     void argumentBytes_data();
     void argumentBytes();
-    void usageShowsEveryForm();
+    void usageTells_data();
+    void usageTells();
+    void usageFitsATerminal();
 };
 
 void tst_CommandLine::serial_data()
@@ -302,12 +304,39 @@ void tst_CommandLine::argumentBytes()
     QCOMPARE(error->message, message);
 }
 
-void tst_CommandLine::usageShowsEveryForm()
+// Every form, every option the parser takes and every reason for each exit
+// status: a help text that leaves one out sends the user to the manual page.
+void tst_CommandLine::usageTells_data()
 {
-    const QString usage = cli::usageText();
-    for (const char* form : { "SERIAL WIDTHxHEIGHT FILE", "--all FOLDER WIDTHxHEIGHT",
-             "SERIAL --screens PREFIX", "--png", "--quiet", "--version", "Examples:" })
-        QVERIFY2(usage.contains(QLatin1String(form)), form);
+    QTest::addColumn<QString>("words");
+    QTest::newRow("one picture") << "SERIAL WIDTHxHEIGHT FILE";
+    QTest::newRow("--all") << "--all FOLDER WIDTHxHEIGHT";
+    QTest::newRow("--screens") << "SERIAL --screens PREFIX";
+    QTest::newRow("standard output") << "- writes the BMP to standard output";
+    QTest::newRow("--png") << "  --png ";
+    QTest::newRow("--quiet") << "  --quiet ";
+    QTest::newRow("--help") << "  --help ";
+    QTest::newRow("--version") << "  --version ";
+    QTest::newRow("end of the options") << "  --            ends the options";
+    QTest::newRow("examples") << "Examples:";
+    QTest::newRow("exit 0") << "0 when everything was written";
+    QTest::newRow("exit 1, a file") << "1 when a file or folder\ncould not be written";
+    QTest::newRow("exit 1, no display") << "when --screens finds no X display";
+    QTest::newRow("exit 1, a terminal") << "when - would\nwrite the picture to a terminal";
+    QTest::newRow("exit 2") << "2 when the command line was refused";
+}
+
+void tst_CommandLine::usageTells()
+{
+    QFETCH(QString, words);
+    QVERIFY2(cli::usageText().contains(words), qPrintable(words));
+}
+
+void tst_CommandLine::usageFitsATerminal()
+{
+    const QStringList lines = cli::usageText().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
 QTEST_APPLESS_MAIN(tst_CommandLine)

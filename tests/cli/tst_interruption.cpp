@@ -11,12 +11,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using testsupport::fileContents;
 
-// pellumara-render cut off in the middle of a save, by SIGINT, SIGTERM or
-// SIGKILL, in each of the ways it saves: atomically through an unnamed
+// pellumara-render cut off in the middle of a save, by SIGINT, SIGTERM,
+// SIGQUIT or SIGKILL, in each of the ways it saves: atomically through an unnamed
 // temporary file, through a named one where the file system has no unnamed
 // ones, and in place where no temporary file can be made at all. Each row
 // tells what is left. The save is held half-way by a preloaded library, so
@@ -75,7 +76,7 @@ void tst_Interruption::interrupted_data()
     // Whether a temporary file is beside it once the program has ended.
     QTest::addColumn<bool>("temporaryLeft");
     const QList<std::pair<const char*, int>> signalNames { { "SIGINT", SIGINT },
-        { "SIGTERM", SIGTERM }, { "SIGKILL", SIGKILL } };
+        { "SIGTERM", SIGTERM }, { "SIGQUIT", SIGQUIT }, { "SIGKILL", SIGKILL } };
     for (const auto& [name, signal] : signalNames) {
         QTest::addRow("%s, atomic", name)
             << Way::Atomic << signal << Older::Intact << Older::Intact << false;
@@ -138,6 +139,9 @@ void tst_Interruption::interrupted()
     const int readEnd = held[0];
     process.setChildProcessModifier([readEnd, unprivileged] {
         close(readEnd);
+        // SIGQUIT would leave a core file.
+        const rlimit noCore {};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (unprivileged
             && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(125);

@@ -56,7 +56,6 @@ void tst_ProgressLine::statusTexts_data()
         << cli::paintingStatus("217", 640, 480, 0.459) << "painting 217 at 640 x 480: 45%";
     QTest::newRow("painting ends")
         << cli::paintingStatus("111", 1, 1, 1.0) << "painting 111 at 1 x 1: 100%";
-    QTest::newRow("writing") << cli::writingStatus("out.bmp") << "writing out.bmp";
     QTest::newRow("counting") << cli::countStatus(12, 343) << "12 of 343 pictures";
 }
 

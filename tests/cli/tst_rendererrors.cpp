@@ -37,6 +37,8 @@ private slots:
     void allWithoutMemory();
     void informs_data();
     void informs();
+    void informsNowhere_data();
+    void informsNowhere();
     void screensWithoutDisplay();
     void standardOutputOnATerminal();
 };
@@ -247,9 +249,9 @@ void tst_RendererErrors::allWithFewerThreads()
 // A picture is painted a band at a time as its file is written, so the
 // largest one needs far less memory than the whole picture: under an
 // address space of 700 MiB, where a picture of 16384 x 16384 pixels would
-// take 1 GiB, it is written, and so are --all's pictures on every core
-// (here each refused by a file size limit after its first bands, never for
-// memory).
+// take 1 GiB, it is written, and so are --all's pictures, on as many
+// threads as the limit holds whatever the number of processors (here each
+// refused by a file size limit after its first bands, never for memory).
 void tst_RendererErrors::allWithoutMemory()
 {
     if (!AddressSpaceLimit::usable())
@@ -281,6 +283,20 @@ void tst_RendererErrors::allWithoutMemory()
                 QRegularExpression::escape(qt_error_string(EFBIG)))));
     QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
     QCOMPARE(QDir(all).entryList(QDir::Files), QStringList());
+
+    // Under a tighter limit fewer pictures are painted at once, and every
+    // one is written.
+    const QString pngs = folder.filePath(QStringLiteral("png"));
+    outcome = runRenderer(
+        { QStringLiteral("--png"), QStringLiteral("--all"), pngs, QStringLiteral("640x480") },
+        false, {}, [] {
+            const rlimit limit { rlim_t { 400000 } << 10, rlim_t { 400000 } << 10 };
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(QDir(pngs).entryList(QDir::Files).size(), 343);
 }
 
 void tst_RendererErrors::informs_data()
@@ -301,6 +317,34 @@ void tst_RendererErrors::informs()
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.errors, QByteArray());
     QVERIFY2(QString::fromLocal8Bit(outcome.output).startsWith(begins), outcome.output.constData());
+}
+
+void tst_RendererErrors::informsNowhere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Standard output: a full device, or closed.
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("error");
+    QTest::newRow("help to a full device") << words("--help") << false << ENOSPC;
+    QTest::newRow("version to a full device") << words("--version") << false << ENOSPC;
+    QTest::newRow("help, standard output closed") << words("--help") << true << EBADF;
+    QTest::newRow("version, standard output closed") << words("--version") << true << EBADF;
+}
+
+// A text that cannot be written is a failure, said on standard error.
+void tst_RendererErrors::informsNowhere()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, closed);
+    QFETCH(int, error);
+    const Outcome outcome
+        = runRenderer(arguments, false, closed ? QString() : QStringLiteral("/dev/full"),
+            closed ? std::function<void()>([] { close(STDOUT_FILENO); }) : std::function<void()>());
+    QVERIFY(outcome.finished);
+    QCOMPARE(QString::fromUtf8(outcome.errors),
+        QStringLiteral("pellumara-render: Cannot write to standard output: %1\n")
+            .arg(qt_error_string(error)));
+    QCOMPARE(outcome.exitCode, 1);
 }
 
 void tst_RendererErrors::screensWithoutDisplay()

@@ -69,7 +69,7 @@ QByteArray tst_SamePicture::desktopFile(const QString& serial, QSize size)
 {
     const QString path = m_dir.filePath(QStringLiteral("desktop.bmp"));
     if (const auto problem = imagefile::saveBmpFile(desktopPicture(serial, size), path)) {
-        qWarning().noquote() << *problem;
+        qWarning().noquote() << core::saveFailure(path, *problem);
         return {};
     }
     return fileContents(path);

@@ -1,16 +1,21 @@
 #include "renderertestutils.h"
 #include "support/filecontents.h"
+#include "support/targetscenes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,6 +23,10 @@
 #include <unistd.h>
 
 using testsupport::fileContents;
+using testsupport::Left;
+using testsupport::Saver;
+using testsupport::Scene;
+using testsupport::TargetScene;
 using testsupport::writeFile;
 
 // What pellumara-render does with each kind of thing its FILE can name:
@@ -32,6 +41,11 @@ class tst_SaveTargets : public QObject
 private slots:
     void target_data();
     void target();
+    void scene_data();
+    void scene();
+    void allThroughPlantedLinks();
+    void twoSavesInPlaceNeverMix();
+    void groupKeptForItsMember();
 };
 
 namespace {
@@ -43,18 +57,23 @@ enum class Prepared {
     FifoWithReader,
     NullDevice,
     FullDevice,
+    DeviceWithoutDriver,
     BlockDevice,
     Socket,
     Symlink,
     DanglingSymlink,
     SymlinkLoop,
+    // The older file, held open by the test: FILE names it as the test's
+    // descriptor under /proc (%), which only the kernel can follow.
+    HeldFile,
+    HeldDeletedFile,
 };
 
 // Where the program's standard output goes.
-enum class Output { Pipe, AppendedFile, TruncatedFileAfterText };
+enum class Output { Pipe, AppendedFile, TruncatedFileAfterText, Closed };
 
 // What the target is after the run.
-enum class Left {
+enum class Kept {
     // A regular file that holds the 10 x 10 picture and nothing else.
     Picture,
     // What the target was before, unchanged.
@@ -80,7 +99,8 @@ struct Node
     QString problem;
 };
 
-Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor)
+Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor,
+    bool withoutDriver = false)
 {
     if (mknod(QFile::encodeName(path).constData(), kind | 0666, makedev(major, minor)) != 0)
         return { false,
@@ -88,12 +108,16 @@ Node makeDevice(const QString& path, mode_t kind, unsigned major, unsigned minor
     // mknod takes the umask off the mode.
     chmod(QFile::encodeName(path).constData(), 0666);
     if (kind == S_IFCHR) {
-        // A file system mounted without devices opens none of its nodes.
+        // A file system mounted without devices opens none of its nodes; a
+        // node with no driver behind it opens nowhere.
         const int opened = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-        if (opened < 0)
+        if (opened < 0 && !(errno == ENXIO && withoutDriver))
             return { false,
                 QStringLiteral("cannot open a device node here: %1").arg(qt_error_string(errno)) };
-        close(opened);
+        if (opened < 0 && !withoutDriver)
+            return { false, QStringLiteral("the device node has a driver here") };
+        if (opened >= 0)
+            close(opened);
     }
     return { true, {} };
 }
@@ -153,7 +177,7 @@ QStringList entries(const QString& folder)
 
 Q_DECLARE_METATYPE(Prepared)
 Q_DECLARE_METATYPE(Output)
-Q_DECLARE_METATYPE(Left)
+Q_DECLARE_METATYPE(Kept)
 
 void tst_SaveTargets::target_data()
 {
@@ -172,7 +196,7 @@ void tst_SaveTargets::target_data()
     QTest::addColumn<QString>("message");
     // The path, in the folder, whose contents are checked after the run.
     QTest::addColumn<QString>("checked");
-    QTest::addColumn<Left>("left");
+    QTest::addColumn<Kept>("left");
     // The folder's entries after the run.
     QTest::addColumn<QStringList>("after");
     // What the program's standard output received.
@@ -181,73 +205,95 @@ void tst_SaveTargets::target_data()
     const QString help = QStringLiteral(" (see pellumara-render --help)");
     QTest::newRow("new regular file")
         << "@/217.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
-        << "217.bmp" << Left::Picture << QStringList { "217.bmp" } << "nothing";
+        << "217.bmp" << Kept::Picture << QStringList { "217.bmp" } << "nothing";
     QTest::newRow("existing file replaced")
         << "@/old.bmp" << Prepared::OlderFile << "old.bmp" << Output::Pipe << false << 0 << ""
-        << "old.bmp" << Left::Picture << QStringList { "old.bmp" } << "nothing";
+        << "old.bmp" << Kept::Picture << QStringList { "old.bmp" } << "nothing";
     QTest::newRow("FIFO with a reader")
         << "@/fifo" << Prepared::FifoWithReader << "fifo" << Output::Pipe << false << 0 << ""
-        << "fifo" << Left::AsBefore << QStringList { "fifo" } << "nothing";
+        << "fifo" << Kept::AsBefore << QStringList { "fifo" } << "nothing";
     QTest::newRow("private null device")
         << "@/null" << Prepared::NullDevice << "null" << Output::Pipe << true << 0 << ""
-        << "null" << Left::AsBefore << QStringList { "null" } << "nothing";
+        << "null" << Kept::AsBefore << QStringList { "null" } << "nothing";
     QTest::newRow("private full device")
         << "@/full" << Prepared::FullDevice << "full" << Output::Pipe << true << 1
-        << "Cannot save @/full: " + qt_error_string(ENOSPC) << "full" << Left::AsBefore
+        << "Cannot save @/full: " + qt_error_string(ENOSPC) << "full" << Kept::AsBefore
         << QStringList { "full" } << "nothing";
+    QTest::newRow("character device without a driver")
+        << "@/nodriver" << Prepared::DeviceWithoutDriver << "nodriver" << Output::Pipe << false << 1
+        << "Cannot save @/nodriver: " + qt_error_string(ENXIO) << "nodriver" << Kept::AsBefore
+        << QStringList { "nodriver" } << "nothing";
     QTest::newRow("block device")
         << "@/disk" << Prepared::BlockDevice << "disk" << Output::Pipe << false << 1
         << "Cannot save @/disk: it is a block device (a disk or a part of one), which a picture "
            "would overwrite."
-        << "disk" << Left::AsBefore << QStringList { "disk" } << "nothing";
+        << "disk" << Kept::AsBefore << QStringList { "disk" } << "nothing";
     QTest::newRow("socket") << "@/socket" << Prepared::Socket << "socket" << Output::Pipe << false
                             << 1
                             << "Cannot save @/socket: it is a socket, which cannot be opened as a "
                                "file."
-                            << "socket" << Left::AsBefore << QStringList { "socket" } << "nothing";
+                            << "socket" << Kept::AsBefore << QStringList { "socket" } << "nothing";
     QTest::newRow("standard output appending to a file")
         << "/dev/stdout" << Prepared::Nothing << "" << Output::AppendedFile << false << 0 << ""
-        << "" << Left::Nothing << QStringList {} << "earlier lines, then the picture";
+        << "" << Kept::Nothing << QStringList {} << "earlier lines, then the picture";
     QTest::newRow("standard output after text in a file")
         << "/dev/stdout" << Prepared::Nothing << "" << Output::TruncatedFileAfterText << false << 0
         << ""
-        << "" << Left::Nothing << QStringList {} << "earlier lines, then the picture";
+        << "" << Kept::Nothing << QStringList {} << "earlier lines, then the picture";
     QTest::newRow("standard output to a pipe")
         << "/dev/stdout" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
-        << "" << Left::Nothing << QStringList {} << "the picture";
+        << "" << Kept::Nothing << QStringList {} << "the picture";
     QTest::newRow("descriptor 1 to a pipe")
         << "/dev/fd/1" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
-        << "" << Left::Nothing << QStringList {} << "the picture";
+        << "" << Kept::Nothing << QStringList {} << "the picture";
+    QTest::newRow("standard output closed")
+        << "-" << Prepared::Nothing << "" << Output::Closed << false << 1
+        << "Cannot write to standard output: " + qt_error_string(EBADF) << "" << Kept::Nothing
+        << QStringList {} << "nothing";
+    QTest::newRow("/dev/stdout closed")
+        << "/dev/stdout" << Prepared::Nothing << "" << Output::Closed << false << 1
+        << "Cannot save /dev/stdout: " + qt_error_string(EBADF) << "" << Kept::Nothing
+        << QStringList {} << "nothing";
     QTest::newRow("standard input, open for reading only")
         << "/dev/stdin" << Prepared::Nothing << "" << Output::Pipe << false << 1
         << "Cannot save /dev/stdin: it is open only for reading."
-        << "" << Left::Nothing << QStringList {} << "nothing";
+        << "" << Kept::Nothing << QStringList {} << "nothing";
     QTest::newRow("symlink to a file")
         << "@/link" << Prepared::Symlink << "link" << Output::Pipe << false << 0 << ""
-        << "old.bmp" << Left::Picture << QStringList { "link", "old.bmp" } << "nothing";
+        << "old.bmp" << Kept::Picture << QStringList { "link", "old.bmp" } << "nothing";
     QTest::newRow("dangling symlink")
         << "@/link" << Prepared::DanglingSymlink << "link" << Output::Pipe << false << 0 << ""
-        << "new.bmp" << Left::Picture << QStringList { "link", "new.bmp" } << "nothing";
+        << "new.bmp" << Kept::Picture << QStringList { "link", "new.bmp" } << "nothing";
     QTest::newRow("symlink loop") << "@/loop" << Prepared::SymlinkLoop << "loop" << Output::Pipe
                                   << false << 1 << "Cannot save @/loop: " + qt_error_string(ELOOP)
-                                  << "loop" << Left::AsBefore << QStringList { "loop", "loop2" }
+                                  << "loop" << Kept::AsBefore << QStringList { "loop", "loop2" }
                                   << "nothing";
     QTest::newRow("name that is not UTF-8")
         << "@/\\377\\376.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 2
         << "\"@/\\xff\\xfe.bmp\": not valid UTF-8, the encoding in which names and arguments are "
            "read."
             + help
-        << "" << Left::Nothing << QStringList {} << "nothing";
+        << "" << Kept::Nothing << QStringList {} << "nothing";
+    QTest::newRow("another process's descriptor of a file")
+        << "%" << Prepared::HeldFile << "held.bmp" << Output::Pipe << false << 0 << ""
+        << "held.bmp" << Kept::Picture << QStringList { "held.bmp" } << "nothing";
+    QTest::newRow("another process's descriptor of a deleted file")
+        << "%" << Prepared::HeldDeletedFile << "held.bmp" << Output::Pipe << false << 1
+        << "Cannot save %: it names a file that has been deleted, where the picture would be lost."
+        << "" << Kept::Nothing << QStringList {} << "nothing";
+    QTest::newRow("UTF-8 name holding U+FFFD")
+        << "@/\\357\\277\\275.bmp" << Prepared::Nothing << "" << Output::Pipe << false << 0 << ""
+        << "\uFFFD.bmp" << Kept::Picture << QStringList { "\uFFFD.bmp" } << "nothing";
     QTest::newRow("name with escape sequences")
         << "@/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe << false
         << 0 << ""
-        << "\x1b]0;owned\a\x1b[2J.bmp" << Left::Picture
+        << "\x1b]0;owned\a\x1b[2J.bmp" << Kept::Picture
         << QStringList { "\x1b]0;owned\a\x1b[2J.bmp" } << "nothing";
     QTest::newRow("name with escape sequences in a missing folder")
         << "@/missing/\\033]0;owned\\007\\033[2J.bmp" << Prepared::Nothing << "" << Output::Pipe
         << false << 1
         << "Cannot save @/missing/\\x1b]0;owned\\x07\\x1b[2J.bmp: " + qt_error_string(ENOENT) << ""
-        << Left::Nothing << QStringList {} << "nothing";
+        << Kept::Nothing << QStringList {} << "nothing";
 }
 
 void tst_SaveTargets::target()
@@ -260,7 +306,7 @@ void tst_SaveTargets::target()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(QString, checked);
-    QFETCH(Left, left);
+    QFETCH(Kept, left);
     QFETCH(QStringList, after);
     QFETCH(QString, outputGot);
 
@@ -282,6 +328,7 @@ void tst_SaveTargets::target()
     const QString target = folder + QLatin1Char('/') + name;
     const QByteArray older = QByteArrayLiteral("an older picture");
     int fifoReader = -1;
+    int held = -1;
     Node node { true, {} };
     switch (prepared) {
     case Prepared::Nothing:
@@ -302,6 +349,10 @@ void tst_SaveTargets::target()
     case Prepared::FullDevice:
         node = makeDevice(target, S_IFCHR, 1, 7);
         break;
+    case Prepared::DeviceWithoutDriver:
+        // Major 240 is for local use, which no driver of the system takes.
+        node = makeDevice(target, S_IFCHR, 240, 7, true);
+        break;
     case Prepared::BlockDevice:
         // The program refuses it before it opens it; no test opens it either.
         node = makeDevice(target, S_IFBLK, 7, 250);
@@ -320,27 +371,42 @@ void tst_SaveTargets::target()
         QVERIFY(QFile::link(QStringLiteral("loop2"), target));
         QVERIFY(QFile::link(QStringLiteral("loop"), folder + QStringLiteral("/loop2")));
         break;
+    case Prepared::HeldFile:
+    case Prepared::HeldDeletedFile:
+        QVERIFY(writeFile(target, older));
+        held = open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        if (prepared == Prepared::HeldDeletedFile)
+            QCOMPARE(unlink(QFile::encodeName(target).constData()), 0);
+        break;
     }
+    const auto closeHeld = qScopeGuard([&] {
+        if (held >= 0)
+            close(held);
+    });
     if (!node.made)
         QSKIP(qPrintable(node.problem));
     const char typeBefore = typeOf(target);
 
     QProcess process;
     const QString outputFile = scratch.filePath(QStringLiteral("output"));
-    if (output != Output::Pipe) {
+    if (output != Output::Pipe && output != Output::Closed) {
         QVERIFY(writeFile(outputFile, earlierLines));
         process.setStandardOutputFile(outputFile,
             output == Output::AppendedFile ? QIODevice::Append : QIODevice::Truncate);
     }
     QString shown = file;
     shown.replace(QLatin1Char('@'), folder);
+    shown.replace(QLatin1Char('%'), QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held));
     // printf(1) gives the bytes, so that a name need not be UTF-8.
     process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({ QStringLiteral("-c"),
-        output == Output::TruncatedFileAfterText
-            ? QStringLiteral("printf 'earlier line\\n'; exec \"$0\" 217 10x10 \"$(printf \"$1\")\"")
-            : QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\""),
-        QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
+    QString script = QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\"");
+    if (output == Output::TruncatedFileAfterText)
+        script.prepend(QStringLiteral("printf 'earlier line\\n'; "));
+    else if (output == Output::Closed)
+        script.append(QStringLiteral(" >&-"));
+    process.setArguments(
+        { QStringLiteral("-c"), script, QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
     if (unprivileged && geteuid() == 0) {
         process.setChildProcessModifier([] {
             if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
@@ -353,15 +419,17 @@ void tst_SaveTargets::target()
     const QByteArray standardOutput = process.readAllStandardOutput();
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), exitCode);
+    message.replace(QLatin1Char('%'), QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held));
     const QString expected = message.isEmpty() ? QString()
                                                : QStringLiteral("pellumara-render: ")
             + message.replace(QLatin1Char('@'), folder) + QLatin1Char('\n');
     QCOMPARE(errors, expected);
 
     // What the program's standard output and the FIFO's reader received.
-    QByteArray received = output == Output::Pipe ? standardOutput : fileContents(outputFile);
+    const bool piped = output == Output::Pipe || output == Output::Closed;
+    QByteArray received = piped ? standardOutput : fileContents(outputFile);
     if (outputGot == QLatin1String("nothing")) {
-        QCOMPARE(received, output == Output::Pipe ? QByteArray() : earlierLines);
+        QCOMPARE(received, piped ? QByteArray() : earlierLines);
     } else {
         if (outputGot.startsWith(QLatin1String("earlier lines"))) {
             QVERIFY(received.startsWith(earlierLines));
@@ -383,18 +451,181 @@ void tst_SaveTargets::target()
         QCOMPARE(typeOf(target), typeBefore);
     const QString checkedPath = folder + QLatin1Char('/') + checked;
     switch (left) {
-    case Left::Picture:
+    case Kept::Picture:
         QCOMPARE(typeOf(checkedPath), '-');
         QVERIFY(isPicture(fileContents(checkedPath)));
         break;
-    case Left::AsBefore:
+    case Kept::AsBefore:
         if (typeBefore == '-')
             QCOMPARE(fileContents(checkedPath), older);
         break;
-    case Left::Nothing:
+    case Kept::Nothing:
         break;
     }
     QCOMPARE(entries(folder), after);
+}
+
+void tst_SaveTargets::scene_data()
+{
+    testsupport::targetTableColumns();
+    testsupport::targetRows();
+}
+
+// The program saves each kind of target as the save layer's table says,
+// run as the row's user under the row's file size limit.
+void tst_SaveTargets::scene()
+{
+    QFETCH(Scene, scene);
+    QFETCH(Saver, saver);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, reason);
+    QFETCH(testsupport::Left, left);
+    QFETCH(bool, keepsMetadata);
+    const bool asNobody = saver == Saver::Nobody && geteuid() == 0;
+    if (asNobody && !renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    const TargetScene prepared(scene);
+    if (!prepared.skipReason().isEmpty())
+        QSKIP(qPrintable(prepared.skipReason()));
+    // The limit is set as ulimit -f sets it: SIGXFSZ stays as it was, for
+    // the program to take.
+    const renderertest::Outcome outcome = renderertest::runRenderer(
+        { QStringLiteral("217"), QStringLiteral("64x48"), prepared.path() }, false, {},
+        [asNobody, fileSizeLimit] {
+            if (fileSizeLimit > 0) {
+                const rlimit limit { static_cast<rlim_t>(fileSizeLimit),
+                    static_cast<rlim_t>(fileSizeLimit) };
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(125);
+            }
+            if (asNobody
+                && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+                _exit(125);
+        });
+    QVERIFY(outcome.finished);
+    const QString message = prepared.expectedMessage(reason);
+    QCOMPARE(QString::fromUtf8(outcome.errors),
+        message.isEmpty() ? QString() : QStringLiteral("pellumara-render: ") + message + '\n');
+    QCOMPARE(outcome.exitCode, message.isEmpty() ? 0 : 1);
+    const QString differs = prepared.verify(left, keepsMetadata);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// --all treats each of its names as a single save does: a symlink to
+// nothing that another user planted in a shared folder under one of the
+// names is refused, and every other picture is written.
+void tst_SaveTargets::allThroughPlantedLinks()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to plant another user's symlink");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString shared = scratch.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QByteArray planted = QFile::encodeName(shared + QStringLiteral("/217.bmp"));
+    QCOMPARE(symlink("../elsewhere.bmp", planted.constData()), 0);
+    QCOMPARE(lchown(planted.constData(), nobody, nobody), 0);
+    const renderertest::Outcome outcome = renderertest::runRenderer(
+        { QStringLiteral("--quiet"), QStringLiteral("--all"), shared, QStringLiteral("4x4") });
+    QVERIFY(outcome.finished);
+    QCOMPARE(QString::fromUtf8(outcome.errors),
+        QStringLiteral("pellumara-render: Cannot save %1/217.bmp: it is a symlink to nothing that "
+                       "another user made in a shared folder; no new file is made where it "
+                       "points.\n")
+            .arg(shared));
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("elsewhere.bmp"))));
+    QCOMPARE(typeOf(QFile::decodeName(planted)), 'l');
+}
+
+// Two saves of the same file in place at once, by two processes, leave one
+// whole picture or the other, never stripes of both: the second waits for
+// the first.
+void tst_SaveTargets::twoSavesInPlaceNeverMix()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to act as a user who may not write the folder");
+    if (!renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QCOMPARE(chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    const QString size = QStringLiteral("2048x1024");
+    QMap<QString, QByteArray> pictures;
+    for (const QString& serial : { QStringLiteral("217"), QStringLiteral("567") }) {
+        const QString reference = scratch.filePath(serial + QStringLiteral(".bmp"));
+        QCOMPARE(renderertest::runRenderer({ serial, size, reference }).exitCode, 0);
+        pictures.insert(serial, fileContents(reference));
+    }
+    const QString shared = scratch.filePath(QStringLiteral("shared.bmp"));
+    QVERIFY(writeFile(shared, QByteArrayLiteral("an older picture")));
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0666), 0);
+    const auto asNobody = [] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(125);
+    };
+    for (int round = 0; round < 4; ++round) {
+        renderertest::Outcome first;
+        renderertest::Outcome second;
+        {
+            const std::jthread one([&] {
+                first = renderertest::runRenderer(
+                    { QStringLiteral("--quiet"), QStringLiteral("217"), size, shared }, false, {},
+                    asNobody);
+            });
+            second = renderertest::runRenderer(
+                { QStringLiteral("--quiet"), QStringLiteral("567"), size, shared }, false, {},
+                asNobody);
+        }
+        QCOMPARE(first.errors, QByteArray());
+        QCOMPARE(second.errors, QByteArray());
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(second.exitCode, 0);
+        const QByteArray contents = fileContents(shared);
+        QVERIFY2(contents == pictures.value(QStringLiteral("217"))
+                || contents == pictures.value(QStringLiteral("567")),
+            qPrintable(QStringLiteral("round %1: a mix of both pictures").arg(round)));
+    }
+}
+
+// A user who replaces a file of a group that the user belongs to (a shared
+// group folder's) keeps the file in that group, though the user's own
+// group is another.
+void tst_SaveTargets::groupKeptForItsMember()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to act as a user of a group of the test's own");
+    if (!renderertest::othersCanUse(QStringLiteral(PELLUMARA_RENDER_BINARY)))
+        QSKIP(renderertest::othersCannotRunReason());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray folder = QFile::encodeName(scratch.filePath(QStringLiteral("shared")));
+    QCOMPARE(mkdir(folder.constData(), 0775), 0);
+    // A group no one else is in, of which nobody is made a member.
+    const auto group = static_cast<gid_t>(60000 + getpid() % 4000);
+    QCOMPARE(chown(folder.constData(), nobody, group), 0);
+    QCOMPARE(chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    const QString file = QFile::decodeName(folder) + QStringLiteral("/picture.bmp");
+    QVERIFY(writeFile(file, QByteArrayLiteral("an older picture")));
+    QCOMPARE(chown(QFile::encodeName(file).constData(), nobody, group), 0);
+    QCOMPARE(chmod(QFile::encodeName(file).constData(), 0664), 0);
+    const renderertest::Outcome outcome = renderertest::runRenderer(
+        { QStringLiteral("217"), QStringLiteral("10x10"), file }, false, {}, [group] {
+            if (setgroups(1, &group) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(125);
+        });
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.errors, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(isPicture(fileContents(file)));
+    struct stat status
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(file).constData(), &status), 0);
+    QCOMPARE(status.st_uid, nobody);
+    QCOMPARE(status.st_gid, group);
+    QCOMPARE(status.st_mode & 07777, mode_t { 0664 });
 }
 
 QTEST_GUILESS_MAIN(tst_SaveTargets)

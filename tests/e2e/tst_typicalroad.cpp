@@ -333,7 +333,11 @@ void tst_TypicalRoad::saveThumbnail2As(QPoint origin, const QImage& expected, co
         = waitForWindow(QStringLiteral("Render"), QSize(renderWidth, renderHeight));
     QVERIFY2(!render.isEmpty(), qPrintable(m_failure));
     const QRect renderArea = windowGeometry(render);
-    QCOMPARE(renderArea.topLeft(), QPoint((1280 - renderWidth) / 2, (1024 - renderHeight) / 2));
+    // The screen's size as the X server has it: "WIDTH HEIGHT".
+    const QStringList screen = xdotool({ QStringLiteral("getdisplaygeometry") }).split(u' ');
+    QCOMPARE(screen.size(), 2);
+    QCOMPARE(renderArea.topLeft(),
+        QPoint((screen[0].toInt() - renderWidth) / 2, (screen[1].toInt() - renderHeight) / 2));
     // The picture shows once the render has ended and the progress window,
     // which lies over the render window's middle, has closed.
     QVERIFY2(waitFor(QStringLiteral("the render window showing combination 217"),

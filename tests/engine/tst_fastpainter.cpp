@@ -1,4 +1,4 @@
-#include "engine/fastpainter.h"
+#include "engine/fastpainter_image.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
 #include "support/surfacefixtures.h"

@@ -24,6 +24,12 @@ Q_DECLARE_METATYPE(imagefile::Format)
 
 namespace {
 
+// The words of a failure, or an empty text for none.
+QString said(const core::Outcome& outcome)
+{
+    return outcome ? outcome->words() : QString();
+}
+
 // A gradient whose every pixel differs from its neighbours.
 inline QImage gradient(int width, int height)
 {
@@ -84,7 +90,7 @@ private slots:
     void inPlaceSaveIsNeverAWholeLookingMix_data();
     void inPlaceSaveIsNeverAWholeLookingMix();
     void fifoWithoutReader();
-    void nameReadFromBytesThatWereNotUtf8();
+    void nameHoldingTheReplacementCharacter();
     void readerThatGoesAway();
 
 private:
@@ -313,7 +319,7 @@ void tst_ImageFile::failingDevice()
     QFETCH(qint64, capacity);
     FailingDevice device(capacity);
     const auto problem = imagefile::writeBmp(gradient(64, 48), device);
-    QCOMPARE(problem.value_or(QString()), FailingDevice::reason());
+    QCOMPARE(said(problem), FailingDevice::reason());
     QCOMPARE(device.accepted(), capacity);
 }
 
@@ -374,7 +380,7 @@ void tst_ImageFile::checkSave(bool png)
     // Noise, whose PNG is as large as its BMP: a gradient's would fit on the
     // full device.
     const QImage image = png ? noise(640, 480) : gradient(640, 480);
-    std::optional<QString> problem;
+    core::Outcome problem;
     if (!target.runAsUser([&] {
             problem = png ? imagefile::savePngFile(image, target.path())
                           : imagefile::saveBmpFile(image, target.path());
@@ -382,7 +388,7 @@ void tst_ImageFile::checkSave(bool png)
         QSKIP(SaveTarget::noUserReason());
 
     if (target.fails()) {
-        QCOMPARE(problem.value_or(QString()), target.expectedProblem());
+        QCOMPARE(said(problem), target.expectedReason());
         QVERIFY(folder.untouched());
         return;
     }
@@ -409,14 +415,13 @@ void tst_ImageFile::failedWriteKeepsTheExistingFile()
 {
     FolderWithOlderFile folder(QStringLiteral("217.bmp"));
     QVERIFY(folder.isValid());
-    std::optional<QString> problem;
+    core::Outcome problem;
     {
         FileSizeLimit limit(100000);
         QVERIFY(limit.active());
         problem = imagefile::saveBmpFile(gradient(640, 480), folder.olderFile());
     }
-    QCOMPARE(problem.value_or(QString()),
-        QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
+    QCOMPARE(said(problem), qt_error_string(EFBIG));
     QVERIFY(folder.untouched());
 }
 
@@ -474,7 +479,7 @@ void tst_ImageFile::failedLargeSaveLeavesNothing()
     FolderWithOlderFile folder(QStringLiteral("217.bmp"));
     QVERIFY(folder.isValid());
     QList<float> fractions;
-    std::optional<QString> problem;
+    core::Outcome problem;
     {
         FileSizeLimit limit(3 << 20);
         QVERIFY(limit.active());
@@ -502,14 +507,13 @@ void tst_ImageFile::pngProgressEndsWithTheFile()
 
     // A failed PNG save keeps the older file, as the BMP's does.
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("new.png"))));
-    std::optional<QString> problem;
+    core::Outcome problem;
     {
         FileSizeLimit limit(1000);
         QVERIFY(limit.active());
         problem = imagefile::savePngFile(gradient(640, 480), folder.olderFile());
     }
-    QCOMPARE(problem.value_or(QString()),
-        QStringLiteral("Cannot save %1: %2").arg(folder.olderFile(), qt_error_string(EFBIG)));
+    QCOMPARE(said(problem), qt_error_string(EFBIG));
     QVERIFY(folder.untouched());
 }
 
@@ -563,8 +567,8 @@ void tst_ImageFile::fifoWithoutReader()
     QVERIFY(folder.isValid());
     const QString fifo = folder.filePath(QStringLiteral("fifo"));
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), fifo).value_or(QString()),
-        QStringLiteral("Cannot save %1: it is a FIFO that no program reads from.").arg(fifo));
+    QCOMPARE(said(imagefile::saveBmpFile(gradient(4, 4), fifo)),
+        QStringLiteral("it is a FIFO that no program reads from."));
     struct stat status
     {
     };
@@ -572,18 +576,18 @@ void tst_ImageFile::fifoWithoutReader()
     QVERIFY(S_ISFIFO(status.st_mode));
 }
 
-// Qt reads a name's bytes that are not UTF-8 as U+FFFD, which would be
-// written as other bytes: a name with it is refused, not saved elsewhere.
-void tst_ImageFile::nameReadFromBytesThatWereNotUtf8()
+// A name is written as the UTF-8 it is, whatever characters it holds: one
+// with U+FFFD in it is as valid as any other.
+void tst_ImageFile::nameHoldingTheReplacementCharacter()
 {
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QString::fromUtf8("\uFFFD\uFFFD.bmp"));
-    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), path).value_or(QString()),
-        QStringLiteral("Cannot save %1: the name holds bytes that are not valid UTF-8 (shown as "
-                       "%2).")
-            .arg(path, QChar(QChar::ReplacementCharacter)));
-    QVERIFY(folder.untouched());
+    QCOMPARE(imagefile::saveBmpFile(gradient(4, 4), path), std::nullopt);
+    const QByteArray bytes = QFile::encodeName(folder.filePath(QString()))
+        + QByteArrayLiteral("/\xEF\xBF\xBD\xEF\xBF\xBD.bmp");
+    QCOMPARE(access(bytes.constData(), F_OK), 0);
+    QCOMPARE(QImage(path, "BMP"), gradient(4, 4));
 }
 
 // A reader that closes its end part-way is a failed save with the reason,
@@ -606,8 +610,7 @@ void tst_ImageFile::readerThatGoesAway()
     // Far more than a pipe holds.
     const auto problem = imagefile::saveBmpFile(gradient(640, 480), fifo);
     readSome.join();
-    QCOMPARE(problem.value_or(QString()),
-        QStringLiteral("Cannot save %1: %2").arg(fifo, qt_error_string(EPIPE)));
+    QCOMPARE(said(problem), qt_error_string(EPIPE));
 }
 
 QTEST_MAIN(tst_ImageFile)

@@ -63,6 +63,7 @@ public:
     {
         return QStringLiteral("Cannot save %1: %2").arg(path(), m_reason);
     }
+    QString expectedReason() const { return m_reason; }
 
     static const char* noUserReason()
     {

@@ -4,8 +4,8 @@
 
 namespace testsupport {
 
-// Sets an environment variable while it exists, and puts back what was
-// there before, set or not.
+// Sets an environment variable while it exists (an empty value unsets it),
+// and puts back what was there before, set or not.
 class ScopedEnvironment
 {
 public:
@@ -14,7 +14,10 @@ public:
         , m_saved(qgetenv(name))
         , m_wasSet(qEnvironmentVariableIsSet(name))
     {
-        qputenv(name, value);
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
     ~ScopedEnvironment()
     {

@@ -47,7 +47,6 @@ public:
     // Places every control for a screen with these twips per pixel; the
     // window loads with the scale of the screen it starts on.
     void setTwipScale(const TwipScale& scale);
-    const TwipScale& twipScale() const { return m_scale; }
 
     // Adds thumbnail PictureCount + 1 after the last one and shows it.
     // Returns false, adding none, when the grid already holds the most

@@ -1,6 +1,7 @@
 #include "ui/render/frmlargerender.h"
 
 #include "app/dummymodule.h"
+#include "core/failure.h"
 #include "core/printabletext.h"
 #include "core/rendersize.h"
 #include "engine/combination.h"
@@ -278,13 +279,18 @@ std::optional<QString> frmLargeRender::savePicture(const QString& path)
     };
     // Encoding a PNG takes longer than writing the BMP of the same picture,
     // so a picture that large shows its progress either way.
-    if (imagefile::bmpFileSize(picture.size()) <= imagefile::longSaveBytes)
-        return save({});
-    auto* progress = new frmProgress(this);
-    progress->showWithCaption(QStringLiteral("Saving..."));
-    auto problem = save([progress](float done) { progress->DisplayProgress(done); });
-    progress->close();
-    return problem;
+    core::Outcome failure;
+    if (imagefile::bmpFileSize(picture.size()) <= imagefile::longSaveBytes) {
+        failure = save({});
+    } else {
+        auto* progress = new frmProgress(this);
+        progress->showWithCaption(QStringLiteral("Saving..."));
+        failure = save([progress](float done) { progress->DisplayProgress(done); });
+        progress->close();
+    }
+    if (failure)
+        return core::saveFailure(path, *failure);
+    return std::nullopt;
 }
 
 void frmLargeRender::mnuBack_Click()

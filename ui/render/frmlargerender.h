@@ -72,7 +72,7 @@ private:
     bool offersThePicture() const;
     void mnuSaveAs_Click();
     // Saves the picture, showing the progress window for a long save; the
-    // reason when it fails.
+    // line that tells why, when it fails.
     std::optional<QString> savePicture(const QString& path);
     void mnuBack_Click();
     void mnuCopy_Click();

@@ -7,8 +7,11 @@
 #include "support/resourcelimits.h"
 #include "support/savetable.h"
 #include "support/scopedenvironment.h"
+#include "support/targetscenes.h"
+#include "support/unprivilegeduser.h"
 
 #include "app/dummymodule.h"
+#include "core/rendersize.h"
 #include "engine/modpaintpellumara.h"
 #include "imagefile/imagesave.h"
 #include "platform/picturebox.h"
@@ -31,6 +34,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <malloc.h>
+
 using namespace testsupport;
 
 class tst_frmLargeRender : public QObject
@@ -40,6 +45,9 @@ class tst_frmLargeRender : public QObject
 private slots:
     void init();
     void cleanup();
+    // First, while the heap holds no large free blocks of earlier tests
+    // that could stand in for the memory it is refused.
+    void saveWithoutMemory();
     void windowHasTheRenderSize();
     void paintsTheCombination();
     void windowShowsThePicture();
@@ -60,6 +68,8 @@ private slots:
     void saveAs();
     void failedSave_data();
     void failedSave();
+    void saveToTarget_data();
+    void saveToTarget();
     void longSaveShowsProgress_data();
     void longSaveShowsProgress();
     void failedLongSave_data();
@@ -617,6 +627,89 @@ void tst_frmLargeRender::failedSave()
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
     QCOMPARE(render->Picture1->image(), picture);
+}
+
+void tst_frmLargeRender::saveToTarget_data()
+{
+    targetTableColumns();
+    targetRows();
+}
+
+// Save As writes each kind of target as the save layer's table says: a
+// save that fails tells why and keeps the window, one that succeeds closes
+// it.
+void tst_frmLargeRender::saveToTarget()
+{
+    QFETCH(Scene, scene);
+    QFETCH(Saver, saver);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, reason);
+    QFETCH(Left, left);
+    QFETCH(bool, keepsMetadata);
+    const TargetScene prepared(scene);
+    if (!prepared.skipReason().isEmpty())
+        QSKIP(qPrintable(prepared.skipReason()));
+    frmLargeRender* render = drawn();
+    render->setSaveAsChooser(
+        [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return prepared.path(); });
+    SaveWatcher watcher;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fileSizeLimit > 0)
+            limit.emplace(static_cast<rlim_t>(fileSizeLimit));
+        std::optional<UnprivilegedUser> user;
+        if (saver == Saver::Nobody) {
+            user.emplace();
+            if (!user->isUnprivileged())
+                QSKIP(SaveTarget::noUserReason());
+        }
+        chooseFromMenu(render, render->mnuSaveAs);
+    }
+    settle();
+    const QString message = prepared.expectedMessage(reason);
+    if (message.isEmpty()) {
+        QCOMPARE(watcher.boxes.size(), 0);
+        QCOMPARE(frmLargeRender::loaded(), nullptr);
+    } else {
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().text, message);
+        QCOMPARE(frmLargeRender::loaded(), render);
+    }
+    const QString differs = prepared.verify(left, keepsMetadata);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// Memory that runs out while the picture is encoded is a failed save like
+// any other: the warning tells it, the window and its picture stay, and no
+// file is left.
+void tst_frmLargeRender::saveWithoutMemory()
+{
+    if (!AddressSpaceLimit::usable())
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+    DummyModule::RenderWidth = 4096;
+    DummyModule::RenderHeight = 4096;
+    FolderWithOlderFile folder;
+    QVERIFY(folder.isValid());
+    frmLargeRender* render = drawn();
+    const QString path = folder.filePath(QStringLiteral("217.png"));
+    render->setSaveAsChooser(
+        [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
+    SaveWatcher watcher;
+    {
+        // Every block of 64 KiB or more is mapped anew, as on a machine
+        // whose memory is all taken, so that no free block of the heap
+        // stands in for the band buffers that the save asks for.
+        mallopt(M_MMAP_THRESHOLD, 64 << 10);
+        AddressSpaceLimit limit(0);
+        QVERIFY(limit.active());
+        chooseFromMenu(render, render->mnuSaveAs);
+    }
+    settle();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().text,
+        QStringLiteral("Cannot save %1: %2").arg(path, rendersize::allocationProblem(4096, 4096)));
+    QVERIFY(folder.untouched());
+    QCOMPARE(frmLargeRender::loaded(), render);
 }
 
 namespace {
