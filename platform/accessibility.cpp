@@ -1,17 +1,25 @@
 #include "platform/accessibility.h"
 
+#include "platform/textboundaries.h"
 #include "platform/vbscrollbar.h"
 
+#include <QAccessibleObject>
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QFontMetrics>
 #include <QHash>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -310,8 +318,243 @@ private:
     std::vector<Work> m_pending;
 };
 
+// The program's line edits, as the toolkit's own interface shows them, but
+// with pieces of text found by a search that ends at the end of the text
+// (the toolkit's own never returns there for words and sentences), and
+// their text one run of attributes, so that a screen reader reads it whole.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface
+{
+public:
+    explicit LineEditAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            if (edit()->echoMode() == QLineEdit::Normal)
+                return edit()->text();
+            if (edit()->echoMode() != QLineEdit::NoEcho)
+                return QString(edit()->text().size(), u'*');
+            return {};
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        QString newText = text;
+        int position = 0;
+        if (edit()->validator() != nullptr
+            && edit()->validator()->validate(newText, position) != QValidator::Acceptable)
+            return;
+        edit()->setText(newText);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (edit()->isReadOnly())
+            s.readOnly = true;
+        else
+            s.editable = true;
+        if (edit()->echoMode() != QLineEdit::Normal)
+            s.passwordEdit = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !edit()->hasSelectedText())
+            return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = edit()->selectionEnd();
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset || edit()->echoMode() != QLineEdit::Normal)
+            return {};
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+        int* startOffset, int* endOffset) const override
+    {
+        return piece(offset, boundaryType, textboundaries::Side::Before, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+        int* startOffset, int* endOffset) const override
+    {
+        return piece(offset, boundaryType, textboundaries::Side::After, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+        int* endOffset) const override
+    {
+        return piece(offset, boundaryType, textboundaries::Side::At, startOffset, endOffset);
+    }
+
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+
+    // The text looks the same throughout: one run without attributes.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset == -1 || offset == -2)
+            offset = offset == -1 ? count : cursorPosition();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+    // Measured from the start of the text as the field shows it unscrolled:
+    // a field scrolled along a text longer than itself is not told apart.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = edit()->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics(edit()->font());
+        const QRect area = edit()->contentsRect().marginsRemoved(edit()->textMargins());
+        int left = area.left() + lineEditMargin;
+        const int width = metrics.horizontalAdvance(shown);
+        const Qt::Alignment horizontal
+            = QStyle::visualAlignment(edit()->layoutDirection(), edit()->alignment())
+            & Qt::AlignHorizontal_Mask;
+        if (horizontal == Qt::AlignRight)
+            left = area.right() - lineEditMargin - width;
+        else if (horizontal == Qt::AlignHCenter)
+            left = area.left() + (area.width() - width) / 2;
+        const int x = left + metrics.horizontalAdvance(shown.left(offset));
+        const int top = area.top() + (area.height() - metrics.height()) / 2;
+        const QRect box(x, top, metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+        return QRect(edit()->mapToGlobal(box.topLeft()), box.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        edit()->setText(edit()->text().insert(offset, text));
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    // The toolkit's space between a line edit's frame and its text.
+    static constexpr int lineEditMargin = 2;
+
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    QString piece(int offset, QAccessible::TextBoundaryType type, textboundaries::Side side,
+        int* startOffset, int* endOffset) const
+    {
+        *startOffset = *endOffset = -1;
+        if (edit()->echoMode() != QLineEdit::Normal)
+            return {};
+        if (offset == -2)
+            offset = cursorPosition();
+        const QString whole = edit()->text();
+        const textboundaries::Piece found = textboundaries::find(whole, offset, type, side);
+        *startOffset = found.start;
+        *endOffset = found.end;
+        return found.start < 0 ? QString() : whole.mid(found.start, found.end - found.start);
+    }
+};
+
+// The application's windows that show. A hidden window keeps its native
+// window, which the toolkit lists all the same: a screen reader would find
+// it there, read it and act on it.
+class ApplicationAccessible : public QAccessibleApplication
+{
+public:
+    int childCount() const override { return static_cast<int>(shownWindows().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto windows = shownWindows();
+        return index >= 0 && index < static_cast<int>(windows.size())
+            ? windows[static_cast<std::size_t>(index)]
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto windows = shownWindows();
+        const auto found = std::find(windows.begin(), windows.end(), child);
+        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> shownWindows() const
+    {
+        std::vector<QAccessibleInterface*> windows;
+        for (int i = 0; i < QAccessibleApplication::childCount(); ++i) {
+            QAccessibleInterface* window = QAccessibleApplication::child(i);
+            if (window != nullptr && !window->state().invisible)
+                windows.push_back(window);
+        }
+        return windows;
+    }
+};
+
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QApplication") && object == QCoreApplication::instance())
+        return new ApplicationAccessible;
     if (className == QLatin1String("QAction")) {
         auto* action = static_cast<QAction*>(object);
         for (QObject* associated : action->associatedObjects())
@@ -319,6 +562,8 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
                 return new MenuItemAccessible(menu, action);
         return nullptr;
     }
+    if (className == QLatin1String("QLineEdit"))
+        return new LineEditAccessible(static_cast<QLineEdit*>(object));
     if (className == QLatin1String("QScrollBar")) {
         auto* bar = static_cast<QScrollBar*>(object);
         if (qobject_cast<VbScrollBar*>(bar->parentWidget()) != nullptr)
@@ -369,6 +614,19 @@ void valueChanged(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
+void answerPendingCalls()
+{
+    // The toolkit's bridge takes the calls on its own connection to the
+    // accessibility bus and hands each to the object that answers it as a
+    // posted call: delivering those alone runs no input, timer or paint.
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return;
+    for (const char* path : { "/org/a11y/atspi/accessible", "/org/a11y/atspi/cache" })
+        if (QObject* receiver = bus.objectRegisteredAt(QLatin1String(path)))
+            QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
+}
+
 void runQueued(QObject* context, std::function<void()> work)
 {
     WorkQueue::instance()->add(context, std::move(work));
@@ -398,6 +656,18 @@ QAccessible::Role WidgetAccessible::role() const
     return QAccessibleWidget::role();
 }
 
+// A widget whose focus goes to another, as a classic scroll bar's to its
+// bar, is not focused itself: a screen reader would read both as focused.
+QAccessible::State WidgetAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    if (widget()->focusProxy() != nullptr) {
+        s.focused = false;
+        s.focusable = false;
+    }
+    return s;
+}
+
 void* WidgetAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface) {
@@ -408,10 +678,13 @@ void* WidgetAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+// A widget that does not show offers none of its own actions: they would act
+// on what the user cannot see.
 QStringList WidgetAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (const Traits* traits = findTraits(object()); traits != nullptr && widget()->isEnabled())
+    if (const Traits* traits = findTraits(object());
+        traits != nullptr && widget()->isEnabled() && widget()->isVisible())
         for (const NamedAction& action : traits->actions)
             names << action.name;
     return names;
@@ -419,7 +692,8 @@ QStringList WidgetAccessible::actionNames() const
 
 void WidgetAccessible::doAction(const QString& actionName)
 {
-    if (const Traits* traits = findTraits(object()); traits != nullptr && widget()->isEnabled()) {
+    if (const Traits* traits = findTraits(object());
+        traits != nullptr && widget()->isEnabled() && widget()->isVisible()) {
         for (const NamedAction& action : traits->actions) {
             if (action.name == actionName) {
                 runQueued(widget(), action.run);

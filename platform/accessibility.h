@@ -41,6 +41,12 @@ void setValue(QWidget* widget, std::function<double()> current, ValueRange range
 // Tells assistive technology that the widget's value has changed.
 void valueChanged(QWidget* widget);
 
+// Answers the calls of assistive technology that have come, and nothing
+// else of the event loop: work that runs without an event loop calls it
+// every few milliseconds, so that a screen reader is not left waiting (and
+// can read the progress window) while the user's input waits for the end.
+void answerPendingCalls();
+
 // Runs work from the event loop, unless a modal dialog has opened by then:
 // while one is open the windows behind it take no input.
 void runQueued(QObject* context, std::function<void()> work);
@@ -57,6 +63,7 @@ public:
     explicit WidgetAccessible(QWidget* widget);
 
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     QStringList actionNames() const override;

@@ -1,9 +1,11 @@
 #include "platform/largeimage.h"
 
 #include "core/workthreads.h"
+#include "platform/accessibility.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -21,15 +23,28 @@ void freeImageMemory(void* memory)
 }
 
 constexpr std::size_t smallPage = 4096;
+// While the kernel provides pages it holds the process's memory map, and
+// any thread that changes the map (one that starts, allocates a large block
+// or attaches shared memory, as the window system's connection does) waits
+// until it is let go: the memory is provided a few megabytes at a time, so
+// that such a thread waits milliseconds rather than the whole picture's time.
+constexpr std::size_t provideStep = hugePage;
 
 // Has the kernel provide the pages of memory to length, which start on a
-// page: in one call where it can, else by a write to each. Only a kernel
+// page: in a few calls where it can, else by a write to each. Only a kernel
 // that does not know the call is answered with writes; any other failure
 // leaves the memory to its first use.
 void provideMemory(uchar* memory, std::size_t length)
 {
 #ifdef MADV_POPULATE_WRITE
-    if (madvise(memory, length, MADV_POPULATE_WRITE) == 0 || errno != EINVAL)
+    std::size_t provided = 0;
+    for (; provided < length; provided += provideStep) {
+        if (madvise(memory + provided, std::min(provideStep, length - provided),
+                MADV_POPULATE_WRITE)
+            != 0)
+            break;
+    }
+    if (provided >= length || errno != EINVAL)
         return;
 #endif
     auto* const pages = static_cast<volatile uchar*>(memory);
@@ -80,7 +95,12 @@ ProvidedMemory provideImageMemory(QImage& image)
         uchar* const part = start + offset;
         const std::size_t length = std::min(share, bytes - offset);
         try {
-            provided.m_threads.emplace_back([part, length] { provideMemory(part, length); });
+            provided.m_threads.emplace_back([part, length, state = provided.m_state] {
+                provideMemory(part, length);
+                const std::lock_guard lock(state->mutex);
+                ++state->finished;
+                state->changed.notify_all();
+            });
         } catch (const std::system_error&) {
             break;
         }
@@ -90,6 +110,17 @@ ProvidedMemory provideImageMemory(QImage& image)
 
 void ProvidedMemory::wait()
 {
+    // An assistive technology's calls are answered meanwhile: a large
+    // picture's memory takes long enough for a screen reader to give up.
+    while (m_state != nullptr) {
+        {
+            std::unique_lock lock(m_state->mutex);
+            if (m_state->changed.wait_for(lock, std::chrono::milliseconds(20),
+                    [this] { return m_state->finished == m_threads.size(); }))
+                break;
+        }
+        accessibility::answerPendingCalls();
+    }
     for (std::jthread& thread : m_threads)
         thread.join();
     m_threads.clear();

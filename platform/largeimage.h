@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +26,13 @@ public:
 
 private:
     friend ProvidedMemory provideImageMemory(QImage& image);
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t finished = 0;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
     std::vector<std::jthread> m_threads;
 };
 

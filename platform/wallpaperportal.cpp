@@ -24,7 +24,17 @@ const QString wallpaperInterface = QStringLiteral("org.freedesktop.portal.Wallpa
 WallpaperPortal::WallpaperPortal(QObject* parent)
     : QObject(parent)
     , m_answerTimer(new QTimer(this))
+    , m_dialogGone(new QTimer(this))
 {
+    m_dialogGone->setSingleShot(true);
+    m_dialogGone->setInterval(answerAfterDialog);
+    connect(m_dialogGone, &QTimer::timeout, this, [this] {
+        closeRequest();
+        finish(Outcome::Cancelled, {});
+    });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+            &WallpaperPortal::applicationStateChanged);
     m_answerTimer->setSingleShot(true);
     m_answerTimer->setInterval(defaultAnswerTimeout);
     connect(m_answerTimer, &QTimer::timeout, this, [this] {
@@ -140,9 +150,23 @@ void WallpaperPortal::finishNow()
     finish(m_laterOutcome, m_laterDetail);
 }
 
+void WallpaperPortal::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (!m_open)
+        return;
+    if (state != Qt::ApplicationActive) {
+        m_dialogShown = true;
+        m_dialogGone->stop();
+    } else if (m_dialogShown) {
+        m_dialogGone->start();
+    }
+}
+
 void WallpaperPortal::finish(Outcome outcome, const QString& detail)
 {
     m_answerTimer->stop();
+    m_dialogGone->stop();
+    m_dialogShown = false;
     stopListening();
     m_open = false;
     emit finished(outcome, detail);

@@ -35,6 +35,10 @@ public:
     Q_ENUM(Outcome)
 
     static constexpr std::chrono::milliseconds defaultAnswerTimeout { 60000 };
+    // How long the answer may take once the portal's dialog has gone, the
+    // program having the keyboard again: a desktop that took the picture
+    // answers within it.
+    static constexpr std::chrono::milliseconds answerAfterDialog { 2000 };
 
     explicit WallpaperPortal(QObject* parent = nullptr);
     ~WallpaperPortal() override;
@@ -67,10 +71,17 @@ private:
     void listenFor(const QString& requestPath);
     void stopListening();
     void closeRequest();
+    void applicationStateChanged(Qt::ApplicationState state);
 
     bool m_open = false;
+    // Whether the program lost the keyboard while the request was open, as
+    // it does to the portal's dialog.
+    bool m_dialogShown = false;
     QString m_requestPath;
     QTimer* m_answerTimer;
+    // Ends a request as cancelled once its dialog has gone without an
+    // answer: GNOME's portal gives none when Esc closes its preview.
+    QTimer* m_dialogGone;
     Outcome m_laterOutcome = Outcome::Unavailable;
     QString m_laterDetail;
 };

@@ -62,6 +62,52 @@ class FocusWatch:
             self.focused = event.source
 
 
+class ActivationWatch:
+    """The names of the windows that told they were activated, in order: a
+    screen reader reads each window it is told of."""
+
+    def __init__(self):
+        self.activated = []
+        self.listener = Atspi.EventListener.new(self.changed)
+        self.listener.register("window:activate")
+
+    def changed(self, event):
+        self.activated.append(event.source.get_name())
+
+    def since(self, mark):
+        pump_events()
+        return self.activated[mark:]
+
+
+class ValueWatch:
+    """The name and value of every object that told of a new value, read as
+    a screen reader reads them when the event comes, and the failures of
+    those reads (an object that does not resolve)."""
+
+    def __init__(self):
+        self.read = []
+        self.failed = []
+        self.listener = Atspi.EventListener.new(self.changed)
+        self.listener.register("object:property-change:accessible-value")
+
+    def changed(self, event):
+        try:
+            self.read.append((event.source.get_name(), event.source.get_current_value()))
+        except GLib.Error as error:
+            self.failed.append(error.message)
+
+    def check(self, names):
+        if self.failed:
+            raise RoadFailed(f"{len(self.failed)} value events named objects that did not "
+                             f"resolve: {self.failed[0]}")
+        seen = {name for name, _ in self.read}
+        # A name read as empty is that of an object that had gone.
+        if "" in seen:
+            raise RoadFailed(f"a value event named an object without a name: read {sorted(seen)}")
+        if not set(names) <= seen:
+            raise RoadFailed(f"no value read from {sorted(set(names) - seen)}; read {sorted(seen)}")
+
+
 def pump_events():
     context = GLib.MainContext.default()
     while context.pending():
@@ -115,8 +161,11 @@ class Program:
         env.pop("QT_ACCESSIBILITY", None)
         env["HOME"] = home
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.process = subprocess.Popen([args.program], env=env)
+        # The program learns which events are listened to when it starts.
         self.focus = FocusWatch()
+        self.values = ValueWatch()
+        self.windows = ActivationWatch()
+        self.process = subprocess.Popen([args.program], env=env)
 
     def app(self):
         desktop = Atspi.get_desktop(0)
@@ -172,6 +221,62 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+def check_only_shown_windows(program, gone):
+    """Every window of the program in its tree shows, and the window that
+    went (an accessible kept from when it showed) offers no action of its own."""
+    app = program.app()
+    app.clear_cache()
+    for i in range(app.get_child_count()):
+        window = app.get_child_at_index(i)
+        if not showing(window):
+            raise RoadFailed(f'{role(window)} "{window.get_name()}" is in the tree, not showing')
+    gone.clear_cache()
+    names = [gone.get_action_name(i) for i in range(gone.get_n_actions())]
+    if "ShowMenu" in names:
+        raise RoadFailed(f'the hidden {role(gone)} "{gone.get_name()}" still offers {names}')
+
+
+BOUNDARIES = [Atspi.TextBoundaryType.CHAR, Atspi.TextBoundaryType.WORD_START,
+              Atspi.TextBoundaryType.WORD_END, Atspi.TextBoundaryType.SENTENCE_START,
+              Atspi.TextBoundaryType.SENTENCE_END, Atspi.TextBoundaryType.LINE_START,
+              Atspi.TextBoundaryType.LINE_END]
+
+
+def check_text_field(text):
+    """Every piece a screen reader may ask of a text field, at every offset
+    and just beyond both ends, is answered within the call's time limit and
+    lies within the text; the text is one run of attributes, read whole."""
+    content = text.get_text(0, -1)
+    length = len(content)
+    calls = [(f"{call.__name__}({offset}, {boundary.value_nick})",
+              lambda call=call, offset=offset, boundary=boundary: call(offset, boundary))
+             for call in (text.get_text_at_offset, text.get_text_before_offset,
+                          text.get_text_after_offset)
+             for boundary in BOUNDARIES for offset in range(-1, length + 2)]
+    for described, call in calls:
+        try:
+            piece = call()
+        except GLib.Error as error:
+            raise RoadFailed(f'"{text.get_name()}" ({content!r}): {described}: {error.message}')
+        if piece.content and content[piece.start_offset:piece.end_offset] != piece.content:
+            raise RoadFailed(f'"{text.get_name()}" ({content!r}): {described} gave '
+                             f'{piece.content!r} at {piece.start_offset}-{piece.end_offset}')
+    for offset in range(length):
+        _, start, end = text.get_attribute_run(offset, False)
+        if (start, end) != (0, length):
+            raise RoadFailed(f'"{text.get_name()}" ({content!r}): the attribute run at {offset} '
+                             f'is {start}-{end}, not the whole text')
+
+
+def check_catalog_left_alone(program, mark, step):
+    """The render window took the keyboard after the step without the catalog
+    being activated on the way, which a screen reader would read first."""
+    activated = program.windows.since(mark)
+    if "Pellumara Generator" in activated:
+        raise RoadFailed(f"after {step} the catalog was activated on the way back to the render "
+                         f"window: {activated}")
 
 
 def do_action(acc, name):
@@ -238,6 +343,7 @@ def road_by_actions(program, saved):
         text.set_text_contents(size)
         wait_for(f"{box} reading {size}",
                  lambda text=text: text.get_text(0, -1) == size, program.process)
+        check_text_field(text)
     do_action(program.wait("push button", "OK", dialog), "Press")
 
     render = program.wait("frame", "Rendered picture, Combination 217, 64 by 48 pixels")
@@ -252,12 +358,18 @@ def road_by_actions(program, saved):
     name_box = wait_for("the file name box focused", lambda: (
         lambda acc: acc if acc is not None and role(acc) == "text" else None)(program.focused()),
         program.process)
+    name_box.set_text_contents("217.bmp")
+    wait_for("the file name box reading 217.bmp",
+             lambda: name_box.get_text(0, -1) == "217.bmp", program.process)
+    check_text_field(name_box)
     name_box.set_text_contents(saved)
     do_action(program.wait("push button", "Save", save_dialog), "Press")
     wait_for("the render window closed",
              lambda: program.find("frame", render.get_name() or "") is None, program.process)
     wait_for("the catalog active again",
              lambda: states(catalog).contains(Atspi.StateType.ACTIVE), program.process)
+    program.values.check(["Generating...", "Drawing..."])
+    check_only_shown_windows(program, render)
     return 64, 48
 
 
@@ -291,6 +403,7 @@ def road_by_keys(program, saved_folder):
     program.wait_focus("table cell", "Thumbnail 2, combination 217")
     key("Return")
     program.wait_focus("radio button", "Screen width")
+    mark = len(program.windows.activated)
     key("Return")
     render = wait_for("the render window", lambda: next(
         (acc for acc in descendants(program.app())
@@ -298,6 +411,15 @@ def road_by_keys(program, saved_folder):
          and showing(acc)), None), program.process)
     wait_for("the render window active",
              lambda: states(render).contains(Atspi.StateType.ACTIVE), program.process)
+    check_catalog_left_alone(program, mark, "the check mark")
+    # "No" in Confirm Quit keeps the render window, and the keyboard there.
+    key("Escape")
+    program.wait_focus("push button", "Yes")
+    mark = len(program.windows.activated)
+    key("alt+n")
+    wait_for("the render window active again",
+             lambda: states(render).contains(Atspi.StateType.ACTIVE), program.process)
+    check_catalog_left_alone(program, mark, '"No" in Confirm Quit')
     # The screen's size, as the dialog proposed it.
     size = render.get_size()
     key("Menu")
@@ -311,6 +433,13 @@ def road_by_keys(program, saved_folder):
     wait_for("the render window closed", lambda: not any(
         role(acc) == "frame" and acc.get_name().startswith("Rendered picture") and showing(acc)
         for acc in descendants(program.app())), program.process)
+    program.values.check(["Generating...", "Drawing..."])
+    check_only_shown_windows(program, render)
+    # Back on the thumbnail it picked, the user unloads the pictures: the
+    # focus goes to the button that did it, not to nothing.
+    program.wait_focus("table cell", "Thumbnail 2, combination 217")
+    key("alt+u")
+    program.wait_focus("push button", "Unload Pictures")
     return saved, size.x, size.y
 
 
@@ -322,6 +451,8 @@ def main():
     args = parser.parse_args()
 
     switch_accessibility_on()
+    # A call that hangs fails the road rather than its time limit.
+    Atspi.set_timeout(10000, 30000)
     with tempfile.TemporaryDirectory() as home:
         program = Program(args, home)
         try:

@@ -6,6 +6,7 @@
 #include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/accessibility.h"
+#include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
@@ -231,6 +232,11 @@ frmCatalog::frmCatalog()
     Select = selectButton(this);
     cmdGenerate = commandButton(tr("Generate"), Qt::Key_G, this);
     cmdUnload = commandButton(tr("Unload Pictures"), Qt::Key_U, this);
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { cmdGenerate, cmdUnload, Select, sclPage->scrollBar() })
+        focusframe::surround(control);
+    for (int k = 1; k <= 6; ++k)
+        focusframe::surround(scl[k]->scrollBar());
 
     placeControls();
     orderTabs();
@@ -460,6 +466,7 @@ bool frmCatalog::Load_Next_PictureBox()
     thumbnail->setAccessibleName(tr("Thumbnail %1").arg(n + 1));
     thumbnail->setFocusPolicy(Qt::ClickFocus);
     thumbnail->installEventFilter(this);
+    focusframe::surround(thumbnail);
     picStyle.append(thumbnail);
     Frame1->thumbnailsChanged();
     m_thumbnailTwips.push_back(
@@ -585,12 +592,17 @@ void frmCatalog::showLimit(int total, int added)
 
 void frmCatalog::cmdUnload_Click()
 {
+    // A focused thumbnail takes the focus with it when it goes, and its
+    // access key left the focus there: the button that unloaded it takes it.
+    const bool focusInGrid = Frame1->isAncestorOf(focusWidget());
     // Scrolling back to the top raises the change event, which moves every
     // thumbnail back to its unscrolled row before they go.
     sclPage->setValue(0);
     sclPage->setMaximum(0);
     while (PictureCount > 0)
         Unload_Current_PictureBox();
+    if (focusInGrid)
+        cmdUnload->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCatalog::picStyle_Click(int k)

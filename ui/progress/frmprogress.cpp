@@ -11,14 +11,24 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QShowEvent>
+
+namespace {
+
+// While an assistive technology listens, the last window that closed is
+// kept hidden until the next one closes: a screen reader asks about the last
+// value it was told of after the work is done, and a window that has gone
+// would answer "no such object".
+QPointer<frmProgress> closedWindow;
+
+} // namespace
 
 frmProgress::frmProgress(const QWidget* screenWindow)
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
 {
     accessibility::install();
     accessibility::setRole(this, QAccessible::Dialog);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Progress"));
     const TwipScale scale = TwipScale::forScreen();
 
@@ -62,6 +72,8 @@ void frmProgress::DisplayProgress(float Percent)
     m_shownPercent = Percent;
     if (textChanged)
         accessibility::valueChanged(Progress);
+    // The work that reports here runs without an event loop.
+    accessibility::answerPendingCalls();
     if (changed.isEmpty())
         return;
     const QRegion onWidget = changed.translated(Progress->drawingArea().topLeft());
@@ -101,6 +113,16 @@ void frmProgress::closeEvent(QCloseEvent* event)
     if (!m_unshown.isEmpty())
         repaintBar();
     DialogFrameWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    if (modPaintPellumara::progressDisplay() == this)
+        modPaintPellumara::setProgressDisplay(nullptr);
+    if (!QAccessible::isActive()) {
+        deleteLater();
+    } else if (closedWindow != this) {
+        delete closedWindow.data();
+        closedWindow = this;
+    }
 }
 
 void frmProgress::showWithCaption(const QString& caption)

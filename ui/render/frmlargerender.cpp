@@ -21,6 +21,7 @@
 #include "ui/render/rendersizewarning.h"
 #include "ui/render/wallpaperfile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QClipboard>
@@ -118,6 +119,7 @@ void frmLargeRender::setDesignValues()
     Picture1->setFont(fonts::arial(20.25, false, true));
     Picture1->setGeometry(rect());
     Picture1->clear();
+    m_painted = false;
     cdlSaveAs = SaveAsDialog();
     cdlSaveAs.initDir = defaultPictureFolder();
     m_saveAsChooser = showDesktopSaveAsDialog;
@@ -159,6 +161,7 @@ void frmLargeRender::DrawBack()
 {
     const std::int32_t width = DummyModule::RenderWidth;
     const std::int32_t height = DummyModule::RenderHeight;
+    m_painted = false;
     if (const auto problem = rendersize::problem(width, height)) {
         refuse(*problem);
         return;
@@ -194,9 +197,11 @@ void frmLargeRender::DrawBack()
     // pixel: the picture need not be filled.
     ProvidedMemory pictureMemory;
     ProvidedMemory storeMemory;
+    // The store's shared memory is attached first: attaching waits for
+    // memory that other threads are being given.
     if (filledNatively) {
-        pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
         storeMemory = prepareBackingStore(this);
+        pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
     }
     auto* progress = new frmProgress(this);
     progress->showWithCaption(frmProgress::tr("Drawing..."));
@@ -209,7 +214,8 @@ void frmLargeRender::DrawBack()
     setAccessibleName(tr("Rendered picture, %1").arg(described));
     Picture1->setAccessibleName(described);
     const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
-    modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
+    m_painted = modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2])
+        == modPaintPellumara::PaintResult::Painted;
     progress->close();
     if (filledNatively)
         setUpdatesEnabled(true);
@@ -230,6 +236,8 @@ void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, 
 
 void frmLargeRender::showMenuFromKeyboard()
 {
+    if (!offersThePicture())
+        return;
     const QPoint pointer = QCursor::pos();
     const std::optional<QPoint> pointerOverWindow
         = rect().contains(mapFromGlobal(pointer)) ? std::optional(pointer) : std::nullopt;
@@ -237,8 +245,15 @@ void frmLargeRender::showMenuFromKeyboard()
         renderlayout::keyboardMenuPosition(geometry(), pointerOverWindow, screenGeometry(this)));
 }
 
+bool frmLargeRender::offersThePicture() const
+{
+    return m_painted && isVisible();
+}
+
 void frmLargeRender::mnuSaveAs_Click()
 {
+    if (!offersThePicture())
+        return;
     cdlSaveAs.fileName = DummyModule::SelectedSerial + QStringLiteral(".bmp");
     const std::optional<QString> chosen = m_saveAsChooser(this, cdlSaveAs);
     if (!chosen) {
@@ -299,12 +314,14 @@ void frmLargeRender::takeFocusBack()
 // a copy of its own.
 void frmLargeRender::mnuCopy_Click()
 {
+    if (!offersThePicture())
+        return;
     QGuiApplication::clipboard()->setImage(Picture1->image());
 }
 
 void frmLargeRender::mnuDesktopBackground_Click()
 {
-    if (m_wallpaper->isOpen())
+    if (m_wallpaper->isOpen() || !offersThePicture())
         return;
     const QImage& picture = Picture1->image();
     const QString folder = wallpaperfile::picturesFolder();
@@ -458,6 +475,23 @@ bool frmLargeRender::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
         close();
+    // The desktop's dialog for the background belongs to this window, but
+    // the window manager may give the keyboard to the catalog beneath when it
+    // goes.
+    if (watched == parentWidget() && event->type() == QEvent::WindowActivate
+        && m_wallpaper->isOpen())
+        m_focusBack->start();
+    // A message box's answer that keeps this window takes the keyboard here
+    // before the box goes: a window manager that finds the keyboard with the
+    // box as it goes hands it to the catalog, which a screen reader reads,
+    // for the moment until this window takes it back.
+    if (event->type() == QEvent::Show && watched->parent() == this)
+        if (auto* box = qobject_cast<QMessageBox*>(watched))
+            connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
+                // Yes is "toss it" in Confirm Quit, which closes this window.
+                if (box->buttonRole(button) != QMessageBox::YesRole && isVisible())
+                    activateWindow();
+            });
     // Any dialog of this window, the ones that come later included, gives
     // the keyboard back when it closes, once whatever it returns to is done.
     // A popup menu never takes the keyboard from its window.

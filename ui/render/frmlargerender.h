@@ -68,6 +68,8 @@ private:
 
     void Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void showMenuFromKeyboard();
+    // The window shows a painted picture, the only one its entries act on.
+    bool offersThePicture() const;
     void mnuSaveAs_Click();
     // Saves the picture, showing the progress window for a long save; the
     // line that tells why, when it fails.
@@ -88,6 +90,9 @@ private:
     void refuse(const QString& problem);
 
     SaveAsChooser m_saveAsChooser = showDesktopSaveAsDialog;
+    // Whether the picture shows the render: only a painted picture is
+    // offered, saved, copied or made the background.
+    bool m_painted = false;
     // Asks once the window manager's close request has been handled.
     QTimer* m_closeRequest = nullptr;
     // Takes the keyboard back once a dialog's closing has been handled.

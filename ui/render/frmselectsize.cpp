@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include <utility>
 
@@ -89,6 +90,30 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
     return box;
 }
 
+// An option's access key chooses the option before it moves the focus there:
+// the toolkit moves the focus first and checks the option a moment later, so
+// a screen reader announced the option as not selected.
+class AccessKeyChoosesFirst : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = static_cast<QRadioButton*>(watched);
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous() || shortcut->key() != button->shortcut()
+            || !button->isEnabled())
+            return false;
+        button->click();
+        button->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+};
+
 // An option button with an access key that leaves its caption as it is
 // drawn, named for assistive technology where the caption alone is unclear.
 QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QString& name,
@@ -96,6 +121,7 @@ QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QStr
 {
     auto* button = new QRadioButton(caption, parent);
     button->setShortcut(QKeyCombination(Qt::AltModifier, accessKey));
+    button->installEventFilter(new AccessKeyChoosesFirst(button));
     if (!name.isEmpty())
         button->setAccessibleName(name);
     return button;
@@ -176,6 +202,9 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     cmdSendSize = symbolButton(QChar(0x2714), tr("OK"), client());
     cmdSendSize->setDefault(true);
     cmdCancel = symbolButton(QChar(0x2612), tr("Cancel"), client());
+    for (QWidget* control : std::initializer_list<QWidget*> { chkWFixed, chkWUser, txtWUser,
+             chkHFIxed, chkHUser, txtHUser, cmdSendSize, cmdCancel })
+        focusframe::surround(control);
 
     placeControls();
     // A press on a control goes to that control, never to the surface
@@ -384,7 +413,11 @@ void frmSelectSize::cmdSendSize_Click()
         rendersize::showProblem(this, *problem);
         return;
     }
+    // The render window shows, and takes the keyboard, before the dialog
+    // goes: a window manager that finds the keyboard with the dialog as it
+    // goes hands it to the catalog, which a screen reader would read first.
     const QPointer<QWidget> catalogWindow = m_catalogWindow;
+    frmLargeRender* render = frmLargeRender::showOwnedBy(catalogWindow);
     close();
-    frmLargeRender::showOwnedBy(catalogWindow)->DrawBack();
+    render->DrawBack();
 }

@@ -63,6 +63,9 @@ private slots:
     void rolesAndNames_data();
     void rolesAndNames();
     void namesAreUnique();
+    void onlyTheBarOfASelectorIsFocused();
+
+    void unloadFromTheGridFocusesItsButton();
 
 private:
     PictureBox* thumbnail(int k) const { return m_catalog->picStyle[k]; }
@@ -601,6 +604,34 @@ void tst_CatalogAccess::namesAreUnique()
         QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" names two controls")));
         seen.append(name);
     }
+}
+
+// The classic scroll bar's wrapper hands its focus to its bar: only the bar
+// reads as focused, or focusable.
+void tst_CatalogAccess::onlyTheBarOfASelectorIsFocused()
+{
+    for (VbScrollBar* selector : { m_catalog->scl[1], m_catalog->scl[6], m_catalog->sclPage }) {
+        selector->scrollBar()->setFocus();
+        QVERIFY(selector->scrollBar()->hasFocus());
+        const QAccessible::State bar = accessible(selector->scrollBar())->state();
+        QVERIFY(bar.focused);
+        QVERIFY(bar.focusable);
+        const QAccessible::State wrapper = accessible(selector)->state();
+        QVERIFY(!wrapper.focused);
+        QVERIFY(!wrapper.focusable);
+    }
+}
+
+// Last: it unloads the thumbnails the others read, and makes them again.
+void tst_CatalogAccess::unloadFromTheGridFocusesItsButton()
+{
+    focusGrid();
+    QVERIFY(m_catalog->Frame1->isAncestorOf(focused()));
+    QTest::keyClick(focused(), Qt::Key_U, Qt::AltModifier);
+    QTRY_COMPARE(m_catalog->PictureCount, std::int16_t { 0 });
+    QCOMPARE(focused(), m_catalog->cmdUnload);
+    m_catalog->cmdGenerate->click();
+    QCOMPARE(m_catalog->PictureCount, std::int16_t { 343 });
 }
 
 QTEST_MAIN(tst_CatalogAccess)

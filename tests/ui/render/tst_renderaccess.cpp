@@ -19,6 +19,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 using namespace testsupport;
 
 // The size dialog, the render window and its popup, and the progress window
@@ -59,6 +63,28 @@ private:
 };
 
 namespace {
+
+// Runs a function when the watched widget takes the focus.
+class FocusInWatch : public QObject
+{
+public:
+    FocusInWatch(QWidget* widget, std::function<void()> seen)
+        : m_seen(std::move(seen))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -315,13 +341,23 @@ void tst_RenderAccess::accessKeysChooseOptions()
         m_dialog->chkWUser->setChecked(true);
     if (key == Qt::Key_H)
         m_dialog->chkHUser->setChecked(true);
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
     const QList<std::pair<QString, QRadioButton*>> options { { "chkWFixed", m_dialog->chkWFixed },
         { "chkWUser", m_dialog->chkWUser }, { "chkHFIxed", m_dialog->chkHFIxed },
         { "chkHUser", m_dialog->chkHUser } };
+    QRadioButton* chosen = nullptr;
     for (const auto& [name, option] : options)
         if (name == checked)
-            QTRY_VERIFY(option->isChecked());
+            chosen = option;
+    QVERIFY(chosen != nullptr);
+    // A screen reader announces the option when the focus comes: it is
+    // chosen by then.
+    m_dialog->cmdCancel->setFocus();
+    std::optional<bool> checkedWhenFocused;
+    FocusInWatch watch(chosen, [&] { checkedWhenFocused = chosen->isChecked(); });
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), chosen);
+    QCOMPARE(checkedWhenFocused, std::optional<bool>(true));
+    QVERIFY(chosen->isChecked());
     QCOMPARE(m_dialog->txtWUser->isEnabled(), m_dialog->chkWUser->isChecked());
     QCOMPARE(m_dialog->txtHUser->isEnabled(), m_dialog->chkHUser->isChecked());
 }

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 using namespace testsupport;
 
 // "Set as Desktop Background" against the real XDG desktop portal, on the
@@ -46,6 +48,7 @@ private slots:
     void cancelledPreviewKeepsTheBackground();
     void failureOfTheDesktopIsTold();
     void rememberedDenialIsTold();
+    void escapeInThePreviewCancelsAndGivesTheKeyboardBack();
     void noPortal();
     void noWallpaperBackend();
     void noAnswerEndsTheWait();
@@ -121,6 +124,24 @@ QString picturesFile()
 {
     return QDir(wallpaperfile::picturesFolder()).filePath(QStringLiteral("217-320x200.png"));
 }
+
+// The window that had the keyboard when the first message box showed.
+class ActiveWhenAMessageShows : public QObject
+{
+public:
+    ActiveWhenAMessageShows() { qApp->installEventFilter(this); }
+
+    std::optional<QWidget*> active;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr
+            && !active)
+            active = QApplication::activeWindow();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -265,6 +286,33 @@ void tst_WallpaperPortal::cancelledPreviewKeepsTheBackground()
     QCOMPARE(background(), before);
     QCOMPARE(QDir(wallpaperfile::picturesFolder()).entryList(QDir::Files),
         QStringList { QStringLiteral("217-320x200.png") });
+}
+
+// Esc in the preview is a cancel, told as one at once, and the keyboard
+// comes back to the render window, not to the catalog beneath it.
+void tst_WallpaperPortal::escapeInThePreviewCancelsAndGivesTheKeyboardBack()
+{
+    DummyModule::RenderWidth = QGuiApplication::primaryScreen()->geometry().width();
+    DummyModule::RenderHeight = QGuiApplication::primaryScreen()->geometry().height();
+    frmLargeRender* render = drawn();
+    QVERIFY(QTest::qWaitForWindowActive(render));
+    ActiveWhenAMessageShows keyboard;
+    MessageBoxAnswerer messages;
+    chooseSetAsBackground(render);
+    const QString dialog = shownPreview();
+    QVERIFY(!dialog.isEmpty());
+    // Esc goes to the preview once it has the keyboard, as a user's would.
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog });
+    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+    runTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
+    // Well before the portal's own time is up.
+    QCOMPARE(render->wallpaperPortal()->answerTimeout(), WallpaperPortal::defaultAnswerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
+    QVERIFY2(messages.seen.first().text.contains(QLatin1String("the request was cancelled")),
+        qPrintable(messages.seen.first().text));
+    QCOMPARE(keyboard.active, std::optional<QWidget*>(render));
+    QTRY_COMPARE(QApplication::activeWindow(), render);
 }
 
 // GNOME's backend keeps its copy at ~/.config/background; with a folder in
