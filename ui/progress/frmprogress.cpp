@@ -12,6 +12,47 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Quits an event loop once a window is exposed.
+class ExposureWatch : public QObject
+{
+public:
+    ExposureWatch(QWindow* window, QEventLoop* loop)
+        : m_window(window)
+        , m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+    ~ExposureWatch() override { m_window->removeEventFilter(this); }
+    ExposureWatch(const ExposureWatch&) = delete;
+    ExposureWatch& operator=(const ExposureWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The filter runs before the window takes the event in; the loop
+        // quits once it has.
+        if (watched == m_window && event->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(
+                m_loop,
+                [this] {
+                    if (m_window->isExposed())
+                        m_loop->quit();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+    QEventLoop* m_loop;
+};
+
+} // namespace
 
 frmProgress::frmProgress(const QWidget* screenWindow)
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
@@ -111,6 +152,21 @@ void frmProgress::showWithCaption(const QString& caption)
     // Input waits until the work is done, and is then handled in order as if
     // the work had been instant: a click run here would run in the middle of
     // the caller's work, on what it has only half done.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    constexpr auto flags = QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
+    // A window manager maps the window only once it has handled its map
+    // request, and a compositing one may show it only once the program has
+    // answered it. The work blocks the event loop, so the window's events
+    // are handled here until it is exposed, for a moment at most: a desktop
+    // that never maps it must not hold the work up.
+    if (QWindow* window = windowHandle(); window != nullptr && !window->isExposed()) {
+        QEventLoop exposure;
+        ExposureWatch watch(window, &exposure);
+        QTimer::singleShot(exposureWait, &exposure, &QEventLoop::quit);
+        exposure.exec(flags);
+    }
     repaint();
+    // What the painting sent reaches the window system, and a window
+    // manager's request to be told of a finished frame is answered.
+    QCoreApplication::processEvents(flags);
 }

@@ -163,20 +163,21 @@ void frmLargeRender::DrawBack()
         return;
     }
 
-    const QRect geometry = renderlayout::windowGeometry(QSize(width, height), screenGeometry(this),
-        TwipScale::forWidget(this));
-    setGeometry(geometry);
-    // The picture takes the size asked for even where a window manager
-    // keeps the window smaller.
-    Picture1->setGeometry(QRect(QPoint(0, 0), geometry.size()));
+    const renderlayout::Placement place = renderlayout::placement(QSize(width, height),
+        screenGeometry(this), TwipScale::forWidget(this));
+    setGeometry(place.window);
+    // The picture keeps the size asked for, also where a window manager
+    // keeps the window smaller, and beyond a window that the screen bounds.
+    Picture1->setGeometry(place.picture);
     Picture1->clear();
-    if (Picture1->imageSize() != geometry.size()) {
+    if (Picture1->imageSize() != place.picture.size()) {
         refuse(rendersize::allocationProblem(width, height));
         return;
     }
     // The window's off-screen copy is made when it is next drawn, where a
     // failure is only a warning and a black window.
-    if (const auto problem = rendersize::memoryProblem(width, height, 1)) {
+    if (const auto problem
+        = rendersize::memoryProblem(place.window.width(), place.window.height(), 1)) {
         refuse(*problem);
         return;
     }
@@ -197,6 +198,9 @@ void frmLargeRender::DrawBack()
         pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
         storeMemory = prepareBackingStore(this);
     }
+    // The progress window shows before anything that takes time: providing
+    // the memory and filling a picture that the window system cannot fill
+    // are part of the work it shows.
     auto* progress = new frmProgress(this);
     progress->showWithCaption(QStringLiteral("Drawing..."));
     pictureMemory.wait();
@@ -209,7 +213,6 @@ void frmLargeRender::DrawBack()
     Picture1->setAccessibleName(described);
     const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
     modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2]);
-    progress->close();
     if (filledNatively)
         setUpdatesEnabled(true);
     // The window paints its picture now, whatever became of the update
@@ -219,6 +222,9 @@ void frmLargeRender::DrawBack()
     // no later exposure comes. A window not exposed yet paints on its
     // exposure, and a request still to come finds nothing left to paint.
     repaint();
+    // The progress window stays until the picture is on its way to the
+    // screen.
+    progress->close();
 }
 
 void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)
@@ -403,16 +409,11 @@ void frmLargeRender::closeEvent(QCloseEvent* event)
 }
 
 // A closed window keeps its native window and the toolkit's backing store,
-// whose memory is that of a picture of the window's size, and gives its
-// picture back: a fresh picture costs far less than a fresh backing store. A
-// window larger than the screen goes at once, and so does an older kept one.
+// whose memory is that of a picture of the window's size, at most the
+// screen's, and gives its picture back: a fresh picture costs far less than a
+// fresh backing store. An older kept window goes.
 void frmLargeRender::keepForTheNextLoad()
 {
-    const QSize screen = screenGeometry(this).size();
-    if (qint64 { width() } * height() > qint64 { screen.width() } * screen.height()) {
-        deleteLater();
-        return;
-    }
     setDesignValues();
     if (keptWindow != nullptr && keptWindow != this)
         keptWindow->deleteLater();
