@@ -188,21 +188,23 @@ void frmLargeRender::DrawBack()
     const bool filledNatively = fillWithNativeBackground(this, Picture1->backColor());
     if (filledNatively)
         setUpdatesEnabled(false);
+    // The progress window shows before anything that takes time: providing
+    // the memory and filling a picture that the window system cannot fill
+    // are part of the work it shows. While the kernel provides a large
+    // picture's memory, the program's own thread waits for any change to
+    // its memory map, as the toolkit's showing makes.
+    auto* progress = new frmProgress(this);
+    progress->showWithCaption(QStringLiteral("Drawing..."));
     // Nothing shows the picture or the window's backing store before the
-    // picture is painted, so while the progress window shows the kernel can
-    // provide their fresh memory on other threads. The painter writes every
-    // pixel: the picture need not be filled.
+    // picture is painted, so the kernel provides their fresh memory on other
+    // threads. The painter writes every pixel: the picture need not be
+    // filled.
     ProvidedMemory pictureMemory;
     ProvidedMemory storeMemory;
     if (filledNatively) {
         pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
         storeMemory = prepareBackingStore(this);
     }
-    // The progress window shows before anything that takes time: providing
-    // the memory and filling a picture that the window system cannot fill
-    // are part of the work it shows.
-    auto* progress = new frmProgress(this);
-    progress->showWithCaption(QStringLiteral("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
     const QString described = QStringLiteral("Combination %1, %2 by %3 pixels")

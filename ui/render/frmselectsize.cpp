@@ -148,7 +148,9 @@ void storeTypedSize(QLineEdit* box, std::int32_t& stored)
 } // namespace
 
 frmSelectSize::frmSelectSize(QWidget* catalogWindow)
-    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow)
+    // A modal dialog of the catalog, which every desktop places over it.
+    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow,
+        TwipScale::forScreen(), Qt::Dialog)
     , m_catalogWindow(catalogWindow)
 {
     accessibility::install();
