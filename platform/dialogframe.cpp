@@ -5,8 +5,8 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QShowEvent>
 #include <QScreen>
+#include <QShowEvent>
 
 #include <xcb/xcb.h>
 
@@ -40,14 +40,14 @@ void skipTaskbar(QWidget* window)
     const xcb_atom_t skip = internedAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
-        state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND,
+        static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
 } // namespace
 
-DialogFrameWindow::DialogFrameWindow(
-    QSize clientSize, QWidget* parent, const TwipScale& scale, Qt::WindowType kind)
+DialogFrameWindow::DialogFrameWindow(QSize clientSize, QWidget* parent, const TwipScale& scale,
+    Qt::WindowType kind)
     : QWidget(parent, kind | Qt::FramelessWindowHint)
     , m_scale(scale)
     , m_frameWidth(bevel::frameWidth(bevel::raisedDialogFrame(palette()), scale))

@@ -19,8 +19,8 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -107,8 +107,8 @@ QRect serverGeometry(xcb_connection_t* c, xcb_window_t window)
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
-        xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, window, rootWindow(c), 0, 0), nullptr),
+        xcb_translate_coordinates_reply(c,
+            xcb_translate_coordinates(c, window, rootWindow(c), 0, 0), nullptr),
         &std::free);
     if (geometry == nullptr || origin == nullptr)
         return {};
@@ -187,15 +187,16 @@ bool managed(xcb_connection_t* c, xcb_window_t window)
 
 bool windowManagerRuns()
 {
-    return !windowProperty(connection(), rootWindow(connection()), "_NET_SUPPORTING_WM_CHECK").isEmpty();
+    return !windowProperty(connection(), rootWindow(connection()), "_NET_SUPPORTING_WM_CHECK")
+                .isEmpty();
 }
 
 bool compositorRuns()
 {
     xcb_connection_t* c = connection();
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(
-            c, xcb_get_selection_owner(c, atom(c, "_NET_WM_CM_S0")), nullptr),
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(c, "_NET_WM_CM_S0")),
+            nullptr),
         &std::free);
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
@@ -446,8 +447,8 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
                        .arg(offset.y())));
     // What the window holds at the monitor's centre is the picture's centre.
     const QPoint inWindow = monitorArea.center() - placed.topLeft();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        windowPixels(c, id, QRect(inWindow, QSize(1, 1))).pixel(0, 0) & 0xFFFFFFu,
+    QTRY_COMPARE_WITH_TIMEOUT(windowPixels(c, id, QRect(inWindow, QSize(1, 1))).pixel(0, 0)
+            & 0xFFFFFFu,
         render->Picture1->image().pixel(render->Picture1->mapFrom(render, inWindow)) & 0xFFFFFFu,
         20000);
 
@@ -507,8 +508,7 @@ void tst_DesktopWindows::renderStaysInFrontOfTheCatalog()
 {
     moveCatalogTo(QGuiApplication::primaryScreen());
     DummyModule::SelectedSerial = QStringLiteral("217");
-    onNextModal<frmSelectSize>(
-        [](frmSelectSize* dialog) { sendSize(dialog, QSize(640, 480)); });
+    onNextModal<frmSelectSize>([](frmSelectSize* dialog) { sendSize(dialog, QSize(640, 480)); });
     frmSelectSize::openModal(m_catalog);
     const frmLargeRender* render = frmLargeRender::loaded();
     QVERIFY(render != nullptr);
@@ -519,8 +519,8 @@ void tst_DesktopWindows::renderStaysInFrontOfTheCatalog()
     // The catalog's centre lies under the render window.
     const QPoint probe = serverGeometry(c, catalog).center();
     QVERIFY(serverGeometry(c, id).contains(probe));
-    const QRgb want = render->Picture1->image().pixel(render->Picture1->mapFromGlobal(probe))
-        & 0xFFFFFFu;
+    const QRgb want
+        = render->Picture1->image().pixel(render->Picture1->mapFromGlobal(probe)) & 0xFFFFFFu;
     const auto inFront = [&] {
         if (!stackedAbove(c, id, catalog))
             return QStringLiteral("the X server stacks the catalog over the render window");
@@ -528,7 +528,8 @@ void tst_DesktopWindows::renderStaysInFrontOfTheCatalog()
             const QList<std::uint32_t> order
                 = windowProperty(c, rootWindow(c), "_NET_CLIENT_LIST_STACKING");
             if (order.indexOf(id) < order.indexOf(catalog))
-                return QStringLiteral("the window manager stacks the catalog over the render window");
+                return QStringLiteral(
+                    "the window manager stacks the catalog over the render window");
         }
         if (screenReadable()) {
             const QRgb seen
