@@ -2,6 +2,7 @@
 
 #include "engine/modpaintpellumara.h"
 #include "platform/accessibility.h"
+#include "platform/exposure.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
@@ -12,47 +13,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QShowEvent>
-#include <QTimer>
-#include <QWindow>
-
-namespace {
-
-// Quits an event loop once a window is exposed.
-class ExposureWatch : public QObject
-{
-public:
-    ExposureWatch(QWindow* window, QEventLoop* loop)
-        : m_window(window)
-        , m_loop(loop)
-    {
-        window->installEventFilter(this);
-    }
-    ~ExposureWatch() override { m_window->removeEventFilter(this); }
-    ExposureWatch(const ExposureWatch&) = delete;
-    ExposureWatch& operator=(const ExposureWatch&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The filter runs before the window takes the event in; the loop
-        // quits once it has.
-        if (watched == m_window && event->type() == QEvent::Expose)
-            QMetaObject::invokeMethod(
-                m_loop,
-                [this] {
-                    if (m_window->isExposed())
-                        m_loop->quit();
-                },
-                Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    QWindow* m_window;
-    QEventLoop* m_loop;
-};
-
-} // namespace
 
 frmProgress::frmProgress(const QWidget* screenWindow)
     : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
@@ -60,6 +20,11 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     accessibility::install();
     accessibility::setRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window only shows how far the work has gone: the keyboard stays
+    // with the window that does the work, and no window manager hands it
+    // over when this one opens or closes.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setWindowTitle(QStringLiteral("Progress"));
     const TwipScale scale = TwipScale::forScreen();
 
@@ -152,21 +117,15 @@ void frmProgress::showWithCaption(const QString& caption)
     // Input waits until the work is done, and is then handled in order as if
     // the work had been instant: a click run here would run in the middle of
     // the caller's work, on what it has only half done.
-    constexpr auto flags = QEventLoop::ExcludeUserInputEvents;
-    QCoreApplication::processEvents(flags);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // A window manager maps the window only once it has handled its map
     // request, and a compositing one may show it only once the program has
     // answered it. The work blocks the event loop, so the window's events
     // are handled here until it is exposed, for a moment at most: a desktop
     // that never maps it must not hold the work up.
-    if (QWindow* window = windowHandle(); window != nullptr && !window->isExposed()) {
-        QEventLoop exposure;
-        ExposureWatch watch(window, &exposure);
-        QTimer::singleShot(exposureWait, &exposure, &QEventLoop::quit);
-        exposure.exec(flags);
-    }
+    waitUntilExposed(this, exposureWait);
     repaint();
     // What the painting sent reaches the window system, and a window
     // manager's request to be told of a finished frame is answered.
-    QCoreApplication::processEvents(flags);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

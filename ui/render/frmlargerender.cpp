@@ -9,6 +9,7 @@
 #include "platform/accessibility.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
+#include "platform/exposure.h"
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
@@ -132,7 +133,7 @@ frmLargeRender* frmLargeRender::loaded()
     return loadedWindow;
 }
 
-frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
+frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow, QSize renderSize)
 {
     frmLargeRender* window = loadedWindow;
     if (window == nullptr && keptWindow != nullptr) {
@@ -143,9 +144,21 @@ frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
         window = new frmLargeRender(ownerWindow);
     else if (window->parentWidget() != ownerWindow)
         window->setOwner(ownerWindow);
+    // A compositing manager can lose a window that is resized or moved
+    // while the window manager takes it in: xcompmgr then never draws it,
+    // and the screen shows the catalog in its place. The window is mapped
+    // at the size it is to have, and the render goes on once it is exposed.
+    const bool mapped = window->isVisible();
+    if (!mapped && renderSize.isValid()
+        && !rendersize::problem(renderSize.width(), renderSize.height()))
+        window->resize(renderlayout::placement(renderSize, screenGeometry(window),
+            TwipScale::forWidget(window))
+                           .window.size());
     window->show();
     // The keys of the render window work without a click on it first.
     window->activateWindow();
+    if (!mapped && renderSize.isValid())
+        waitUntilExposed(window, frmProgress::exposureWait);
     return window;
 }
 
@@ -227,6 +240,9 @@ void frmLargeRender::DrawBack()
     // The progress window stays until the picture is on its way to the
     // screen.
     progress->close();
+    // A window manager may have given the keyboard to the progress window
+    // while it showed, and hand it on to the catalog once it is gone.
+    takeFocusBack();
 }
 
 void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)

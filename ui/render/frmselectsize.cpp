@@ -390,5 +390,7 @@ void frmSelectSize::cmdSendSize_Click()
     }
     const QPointer<QWidget> catalogWindow = m_catalogWindow;
     close();
-    frmLargeRender::showOwnedBy(catalogWindow)->DrawBack();
+    frmLargeRender::showOwnedBy(catalogWindow,
+        QSize(DummyModule::RenderWidth, DummyModule::RenderHeight))
+        ->DrawBack();
 }

@@ -453,7 +453,20 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
         20000);
 
     // The keyboard reaches it, and opens the popup menu on its monitor.
-    QTRY_VERIFY_WITH_TIMEOUT(render->isActiveWindow(), 20000);
+    const auto keyboardElsewhere = [&] {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        const QList<std::uint32_t> active = windowProperty(c, rootWindow(c), "_NET_ACTIVE_WINDOW");
+        return QStringLiteral("the keyboard is with %1; the desktop's active window is %2, the "
+                              "render window %3, the catalog %4")
+            .arg(focus != nullptr ? focus->title() : QStringLiteral("no window"))
+            .arg(active.value(0), 0, 16)
+            .arg(id, 0, 16)
+            .arg(windowOf(m_catalog), 0, 16);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(QGuiApplication::focusWindow() == render->windowHandle()
+            && (!windowManagerRuns()
+                || windowProperty(c, rootWindow(c), "_NET_ACTIVE_WINDOW").value(0) == id),
+        qPrintable(keyboardElsewhere()), 20000);
     QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("shift+F10") }));
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == render->mnuActions, 20000);
     QVERIFY(monitorArea.contains(render->mnuActions->geometry().topLeft()));
@@ -519,6 +532,8 @@ void tst_DesktopWindows::renderStaysInFrontOfTheCatalog()
     // The catalog's centre lies under the render window.
     const QPoint probe = serverGeometry(c, catalog).center();
     QVERIFY(serverGeometry(c, id).contains(probe));
+    // The toolkit knows where the window manager put the window.
+    QTRY_COMPARE_WITH_TIMEOUT(render->pos(), serverGeometry(c, id).topLeft(), 20000);
     const QRgb want
         = render->Picture1->image().pixel(render->Picture1->mapFromGlobal(probe)) & 0xFFFFFFu;
     const auto inFront = [&] {
