@@ -16,8 +16,11 @@ class DialogFrameWindow : public QWidget
 public:
     static constexpr int designFrameWidth = 3;
 
+    // A window of the kind Qt::Dialog is a dialog of its parent to the window
+    // manager, which places it over the parent; a Qt::Tool one is a utility
+    // window, placed where the window manager puts new windows.
     explicit DialogFrameWindow(QSize clientSize, QWidget* parent = nullptr,
-        const TwipScale& scale = TwipScale::forScreen());
+        const TwipScale& scale = TwipScale::forScreen(), Qt::WindowType kind = Qt::Tool);
 
     QWidget* client() const { return m_client; }
     // The frame's width in pixels on each side.
@@ -28,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TwipScale m_scale;

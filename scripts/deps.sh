@@ -23,6 +23,7 @@ PELLUMARA_TEST_PACKAGES=(
     mmdebstrap
     xclip dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas
     xdg-desktop-portal xdg-desktop-portal-gnome xdg-desktop-portal-gtk
+    mutter xwayland
 )
 
 # Installs those of the given packages that are missing: with apt-get as

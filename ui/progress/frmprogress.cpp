@@ -2,6 +2,7 @@
 
 #include "engine/modpaintpellumara.h"
 #include "platform/accessibility.h"
+#include "platform/exposure.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
@@ -29,6 +30,11 @@ frmProgress::frmProgress(const QWidget* screenWindow)
 {
     accessibility::install();
     accessibility::setRole(this, QAccessible::Dialog);
+    // The window only shows how far the work has gone: the keyboard stays
+    // with the window that does the work, and no window manager hands it
+    // over when this one opens or closes.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setWindowTitle(tr("Progress"));
     const TwipScale scale = TwipScale::forScreen();
 
@@ -134,5 +140,14 @@ void frmProgress::showWithCaption(const QString& caption)
     // the work had been instant: a click run here would run in the middle of
     // the caller's work, on what it has only half done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window manager maps the window only once it has handled its map
+    // request, and a compositing one may show it only once the program has
+    // answered it. The work blocks the event loop, so the window's events
+    // are handled here until it is exposed, for a moment at most: a desktop
+    // that never maps it must not hold the work up.
+    waitUntilExposed(this, exposureWait);
     repaint();
+    // What the painting sent reaches the window system, and a window
+    // manager's request to be told of a finished frame is answered.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -34,10 +34,14 @@ public:
     // Replaces the clock that paces the repaints, so that tests can step it.
     void setClock(FramePacer::Clock clock);
 
-    // Shows the window centred, lets pending window events other than user
-    // input be processed once, so that it is drawn, and registers it as the
-    // painter's progress display until it closes.
+    // Shows the window centred, lets window events other than user input be
+    // processed until the window system has exposed it (exposureWait at
+    // most), draws it, and registers it as the painter's progress display
+    // until it closes.
     void showWithCaption(const QString& caption);
+
+    // How long showing waits for a window manager to map the window.
+    static constexpr int exposureWait = 1000;
 
 protected:
     void showEvent(QShowEvent* event) override;

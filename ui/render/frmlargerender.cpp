@@ -10,6 +10,7 @@
 #include "platform/accessibility.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
+#include "platform/exposure.h"
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
@@ -135,7 +136,7 @@ frmLargeRender* frmLargeRender::loaded()
     return loadedWindow;
 }
 
-frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
+frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow, QSize renderSize)
 {
     frmLargeRender* window = loadedWindow;
     if (window == nullptr && keptWindow != nullptr) {
@@ -146,9 +147,25 @@ frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow)
         window = new frmLargeRender(ownerWindow);
     else if (window->parentWidget() != ownerWindow)
         window->setOwner(ownerWindow);
+    // A compositing manager can lose a window that is resized or moved
+    // while the window manager takes it in: xcompmgr then never draws it,
+    // and the screen shows the catalog in its place. The window is mapped
+    // at the size it is to have, and the render goes on once it is exposed.
+    const bool mapped = window->isVisible();
+    if (!mapped && renderSize.isValid()
+        && !rendersize::problem(renderSize.width(), renderSize.height()))
+        window->resize(renderlayout::placement(renderSize, screenGeometry(window),
+            TwipScale::forWidget(window))
+                           .window.size());
     window->show();
     // The keys of the render window work without a click on it first.
     window->activateWindow();
+    if (!mapped && renderSize.isValid()) {
+        waitUntilExposed(window, frmProgress::exposureWait);
+        // A window manager may refuse the keyboard to a window that it has
+        // not taken in yet.
+        window->activateWindow();
+    }
     return window;
 }
 
@@ -167,20 +184,21 @@ void frmLargeRender::DrawBack()
         return;
     }
 
-    const QRect geometry = renderlayout::windowGeometry(QSize(width, height), screenGeometry(this),
-        TwipScale::forWidget(this));
-    setGeometry(geometry);
-    // The picture takes the size asked for even where a window manager
-    // keeps the window smaller.
-    Picture1->setGeometry(QRect(QPoint(0, 0), geometry.size()));
+    const renderlayout::Placement place = renderlayout::placement(QSize(width, height),
+        screenGeometry(this), TwipScale::forWidget(this));
+    setGeometry(place.window);
+    // The picture keeps the size asked for, also where a window manager
+    // keeps the window smaller, and beyond a window that the screen bounds.
+    Picture1->setGeometry(place.picture);
     Picture1->clear();
-    if (Picture1->imageSize() != geometry.size()) {
+    if (Picture1->imageSize() != place.picture.size()) {
         refuse(rendersize::allocationProblem(width, height));
         return;
     }
     // The window's off-screen copy is made when it is next drawn, where a
     // failure is only a warning and a black window.
-    if (const auto problem = rendersize::memoryProblem(width, height, 1)) {
+    if (const auto problem
+        = rendersize::memoryProblem(place.window.width(), place.window.height(), 1)) {
         refuse(*problem);
         return;
     }
@@ -191,10 +209,17 @@ void frmLargeRender::DrawBack()
     const bool filledNatively = fillWithNativeBackground(this, Picture1->backColor());
     if (filledNatively)
         setUpdatesEnabled(false);
+    // The progress window shows before anything that takes time: providing
+    // the memory and filling a picture that the window system cannot fill
+    // are part of the work it shows. While the kernel provides a large
+    // picture's memory, the program's own thread waits for any change to
+    // its memory map, as the toolkit's showing makes.
+    auto* progress = new frmProgress(this);
+    progress->showWithCaption(frmProgress::tr("Drawing..."));
     // Nothing shows the picture or the window's backing store before the
-    // picture is painted, so while the progress window shows the kernel can
-    // provide their fresh memory on other threads. The painter writes every
-    // pixel: the picture need not be filled.
+    // picture is painted, so the kernel provides their fresh memory on other
+    // threads. The painter writes every pixel: the picture need not be
+    // filled.
     ProvidedMemory pictureMemory;
     ProvidedMemory storeMemory;
     // The store's shared memory is attached first: attaching waits for
@@ -203,8 +228,6 @@ void frmLargeRender::DrawBack()
         storeMemory = prepareBackingStore(this);
         pictureMemory = provideImageMemory(*Picture1->backingImageToOverwrite());
     }
-    auto* progress = new frmProgress(this);
-    progress->showWithCaption(frmProgress::tr("Drawing..."));
     pictureMemory.wait();
     storeMemory.wait();
     const QString described = tr("Combination %1, %2 by %3 pixels")
@@ -216,7 +239,6 @@ void frmLargeRender::DrawBack()
     const auto styles = combination::stylesOf(DummyModule::SelectedSerial);
     m_painted = modPaintPellumara::PaintCombination(*Picture1, 1, styles[0], styles[1], styles[2])
         == modPaintPellumara::PaintResult::Painted;
-    progress->close();
     if (filledNatively)
         setUpdatesEnabled(true);
     // The window paints its picture now, whatever became of the update
@@ -226,6 +248,12 @@ void frmLargeRender::DrawBack()
     // no later exposure comes. A window not exposed yet paints on its
     // exposure, and a request still to come finds nothing left to paint.
     repaint();
+    // The progress window stays until the picture is on its way to the
+    // screen.
+    progress->close();
+    // A window manager may have given the keyboard to the progress window
+    // while it showed, and hand it on to the catalog once it is gone.
+    takeFocusBack();
 }
 
 void frmLargeRender::Picture1_MouseUp(Qt::MouseButton button, Qt::MouseButtons, QPoint position)
@@ -427,16 +455,11 @@ void frmLargeRender::closeEvent(QCloseEvent* event)
 }
 
 // A closed window keeps its native window and the toolkit's backing store,
-// whose memory is that of a picture of the window's size, and gives its
-// picture back: a fresh picture costs far less than a fresh backing store. A
-// window larger than the screen goes at once, and so does an older kept one.
+// whose memory is that of a picture of the window's size, at most the
+// screen's, and gives its picture back: a fresh picture costs far less than a
+// fresh backing store. An older kept window goes.
 void frmLargeRender::keepForTheNextLoad()
 {
-    const QSize screen = screenGeometry(this).size();
-    if (qint64 { width() } * height() > qint64 { screen.width() } * screen.height()) {
-        deleteLater();
-        return;
-    }
     setDesignValues();
     if (keptWindow != nullptr && keptWindow != this)
         keptWindow->deleteLater();

@@ -28,8 +28,9 @@ public:
     // The open render window, or nullptr.
     static frmLargeRender* loaded();
     // Loads the window unless it is open, and shows it modeless, owned by
-    // ownerWindow.
-    static frmLargeRender* showOwnedBy(QWidget* ownerWindow);
+    // ownerWindow; a window not shown yet takes the size it will have for a
+    // render of renderSize, when one is given, before it is mapped.
+    static frmLargeRender* showOwnedBy(QWidget* ownerWindow, QSize renderSize = QSize());
 
     // Sizes, centres, clears and paints the window for SelectedSerial,
     // RenderWidth and RenderHeight. A size that cannot be painted, or a

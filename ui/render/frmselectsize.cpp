@@ -174,7 +174,9 @@ void storeTypedSize(QLineEdit* box, std::int32_t& stored)
 } // namespace
 
 frmSelectSize::frmSelectSize(QWidget* catalogWindow)
-    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow)
+    // A modal dialog of the catalog, which every desktop places over it.
+    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow,
+        TwipScale::forScreen(), Qt::Dialog)
     , m_catalogWindow(catalogWindow)
 {
     accessibility::install();
@@ -417,7 +419,8 @@ void frmSelectSize::cmdSendSize_Click()
     // goes: a window manager that finds the keyboard with the dialog as it
     // goes hands it to the catalog, which a screen reader would read first.
     const QPointer<QWidget> catalogWindow = m_catalogWindow;
-    frmLargeRender* render = frmLargeRender::showOwnedBy(catalogWindow);
+    frmLargeRender* render = frmLargeRender::showOwnedBy(catalogWindow,
+        QSize(DummyModule::RenderWidth, DummyModule::RenderHeight));
     close();
     render->DrawBack();
 }

@@ -14,6 +14,13 @@ QRect windowGeometry(QSize renderSize, QRect screen, const TwipScale& scale)
         QSize(scale.toPixelsX(widthTwips), scale.toPixelsY(heightTwips)) };
 }
 
+Placement placement(QSize renderSize, QRect screen, const TwipScale& scale)
+{
+    const QRect centred = windowGeometry(renderSize, screen, scale);
+    const QRect window = screen.isEmpty() ? centred : centred.intersected(screen);
+    return { window, centred.translated(-window.topLeft()) };
+}
+
 QPoint keyboardMenuPosition(QRect window, std::optional<QPoint> pointerOverWindow, QRect screen)
 {
     const QPoint anchor = pointerOverWindow.value_or(window.center());

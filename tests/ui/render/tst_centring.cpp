@@ -1,6 +1,7 @@
 #include "support/x11screen.h"
 
 #include "app/dummymodule.h"
+#include "platform/picturebox.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/frmlargerender.h"
 
@@ -100,9 +101,12 @@ void tst_Centring::renderWindow()
     DummyModule::RenderHeight = size.height();
     frmLargeRender* render = frmLargeRender::showOwnedBy(&catalog);
     render->DrawBack();
-    QCOMPARE(render->size(), size);
-    QVERIFY2(offCentre(render->geometry(), screenRect()).isEmpty(),
-        qPrintable(offCentre(render->geometry(), screenRect())));
+    // A picture larger than the screen fills it, its centre at the screen's.
+    const QRect picture(render->Picture1->mapToGlobal(QPoint(0, 0)), render->Picture1->size());
+    QCOMPARE(picture.size(), size);
+    QCOMPARE(render->geometry(), picture.intersected(screenRect()));
+    QVERIFY2(offCentre(picture, screenRect()).isEmpty(),
+        qPrintable(offCentre(picture, screenRect())));
 }
 
 int main(int argc, char* argv[])

@@ -488,8 +488,8 @@ void tst_frmLargeRender::closedWindowKeepsNoPicture_data()
 }
 
 // No render window shows, so what is held must stay small: a closed window
-// gives its picture back at once, and one larger than the screen goes
-// altogether.
+// gives its picture back at once and keeps only its backing store, which is
+// never larger than the screen, even for a picture larger than the screen.
 void tst_frmLargeRender::closedWindowKeepsNoPicture()
 {
     QFETCH(bool, largerThanTheScreen);
@@ -500,12 +500,12 @@ void tst_frmLargeRender::closedWindowKeepsNoPicture()
     DummyModule::RenderHeight = size.height();
     frmLargeRender* render = drawn();
     QCOMPARE(render->Picture1->image().size(), size);
+    QVERIFY(render->width() <= screen.width() && render->height() <= screen.height());
     const QPointer<frmLargeRender> closed = render;
     render->close();
-    if (!largerThanTheScreen)
-        QCOMPARE(render->Picture1->imageSize(), TwipScale::forScreen().toPixels(QSize(3255, 1965)));
+    QCOMPARE(render->Picture1->imageSize(), TwipScale::forScreen().toPixels(QSize(3255, 1965)));
     settle();
-    QCOMPARE(closed == nullptr, largerThanTheScreen);
+    QVERIFY(closed != nullptr);
 
     frmLargeRender* next = drawn();
     QCOMPARE(next->Picture1->image().size(), size);
@@ -834,7 +834,6 @@ void tst_frmLargeRender::pictureWithoutMemory_data()
 {
     QTest::addColumn<int>("headroomMiB");
     QTest::newRow("no room for the picture") << 512;
-    QTest::newRow("no room for the window's copy of it") << 1536;
 }
 
 // A render of an accepted size whose memory cannot be had is explained in

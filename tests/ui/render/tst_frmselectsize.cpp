@@ -168,7 +168,8 @@ void tst_frmSelectSize::controls()
     QCOMPARE(dialog->client()->size(), QSize(422, 213));
     QCOMPARE(dialog->size(), QSize(428, 219));
     QCOMPARE(dialog->parentWidget(), m_catalog);
-    QCOMPARE(dialog->windowType(), Qt::Tool);
+    // A dialog of the catalog to the window manager, which places it over it.
+    QCOMPARE(dialog->windowType(), Qt::Dialog);
     QCOMPARE(dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
 
     QCOMPARE(dialog->Shape1->geometry(), QRect(1, 1, 417, 209));

@@ -9,6 +9,8 @@ class tst_RenderLayout : public QObject
 private slots:
     void windowGeometry_data();
     void windowGeometry();
+    void placement_data();
+    void placement();
     void keyboardMenuPosition_data();
     void keyboardMenuPosition();
 };
@@ -43,6 +45,41 @@ void tst_RenderLayout::windowGeometry()
     QFETCH(QRect, expected);
     QCOMPARE(renderlayout::windowGeometry(render, screen, TwipScale(twipsPerPixel, twipsPerPixel)),
         expected);
+}
+
+void tst_RenderLayout::placement_data()
+{
+    QTest::addColumn<QSize>("render");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("picture");
+    const QRect fullHd(0, 0, 1920, 1080);
+    QTest::newRow("smaller: the window is the picture")
+        << QSize(640, 480) << fullHd << QRect(640, 300, 640, 480) << QRect(0, 0, 640, 480);
+    QTest::newRow("screen size") << QSize(1920, 1080) << fullHd << fullHd << fullHd;
+    QTest::newRow("larger: the screen, the picture's centre at its centre")
+        << QSize(2400, 1350) << fullHd << fullHd << QRect(-240, -135, 2400, 1350);
+    QTest::newRow("largest") << QSize(16384, 16384) << fullHd << fullHd
+                             << QRect(-7232, -7652, 16384, 16384);
+    QTest::newRow("wider only") << QSize(3000, 200) << fullHd << QRect(0, 440, 1920, 200)
+                                << QRect(-540, 0, 3000, 200);
+    QTest::newRow("second monitor")
+        << QSize(12000, 9000) << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 1280, 1024)
+        << QRect(-5360, -3988, 12000, 9000);
+    QTest::newRow("no screen") << QSize(640, 480) << QRect() << QRect(-320, -240, 640, 480)
+                               << QRect(0, 0, 640, 480);
+}
+
+void tst_RenderLayout::placement()
+{
+    QFETCH(QSize, render);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, window);
+    QFETCH(QRect, picture);
+    const renderlayout::Placement placed
+        = renderlayout::placement(render, screen, TwipScale(15.0, 15.0));
+    QCOMPARE(placed.window, window);
+    QCOMPARE(placed.picture, picture);
 }
 
 void tst_RenderLayout::keyboardMenuPosition_data()

@@ -50,9 +50,9 @@ bool oneColour(const QImage& image, QRgb colour)
 }
 
 // Takes a picture of the render window's top-left corner, away from the
-// centred progress window, when the progress window closes: the painting is
-// done, the picture not yet shown.
-class ProgressCloseWatcher : public QObject
+// centred progress window, when the progress window shows: the work has
+// begun, the picture is not painted yet.
+class ProgressShowWatcher : public QObject
 {
 public:
     QRect corner;
@@ -61,7 +61,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close && qobject_cast<frmProgress*>(watched) != nullptr)
+        if (event->type() == QEvent::Show && qobject_cast<frmProgress*>(watched) != nullptr)
             seen = onScreen(corner);
         return false;
     }
@@ -110,7 +110,7 @@ void tst_RenderOnScreen::showsBackColourThenPicture()
     frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
     QVERIFY(QTest::qWaitForWindowExposed(render));
 
-    ProgressCloseWatcher watcher;
+    ProgressShowWatcher watcher;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint topLeft((screen->geometry().width() - size.width()) / 2,
         (screen->geometry().height() - size.height()) / 2);

@@ -3,6 +3,7 @@
 #include "support/ownerwindow.h"
 
 #include "app/dummymodule.h"
+#include "platform/picturebox.h"
 #include "platform/screens.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/frmlargerender.h"
@@ -105,7 +106,7 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor_data()
         QTest::newRow("LEFT, 641 x 481")
             << "LEFT" << QSize(641, 481) << QRect(640, 300, 641, 481) << QPoint(718, 500);
         QTest::newRow("RIGHT, larger than RIGHT")
-            << "RIGHT" << QSize(3000, 1500) << QRect(1700, -30, 3000, 1500) << QPoint(2958, 680);
+            << "RIGHT" << QSize(3000, 1500) << QRect(1920, 0, 2560, 1440) << QPoint(2958, 680);
     } else {
         QTest::newRow("BOTTOM, screen size")
             << "BOTTOM" << QSize() << QRect(320, 1440, 1920, 1080) << QPoint(1038, 1940);
@@ -145,6 +146,9 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     const frmLargeRender* render = frmLargeRender::loaded();
     QVERIFY(render != nullptr);
     QCOMPARE(render->geometry(), renderWindow);
+    // The picture's centre is the window's, also where the picture is larger.
+    QCOMPARE(render->Picture1->size(), typedSize.isValid() ? typedSize : offered);
+    QCOMPARE(render->Picture1->geometry().center(), render->rect().center());
     QCOMPARE(watcher.shown.size(), 1);
     QCOMPARE(watcher.shown.first(), QRect(progressWindow, QSize(485, 79)));
 }
