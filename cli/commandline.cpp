@@ -225,11 +225,11 @@ QString usageText()
         "desktop program renders and saves, without a display.\n"
         "\n"
         "  SERIAL        three styles from 1 to 7 for red, green and blue, such as 217\n"
-        "  WIDTHxHEIGHT  the size in pixels: 1 to 32767 a side, at most 268435456\n"
-        "                pixels (16384 x 16384)\n"
+        "  WIDTHxHEIGHT  the size in pixels: 1 to %1 a side, at most %2\n"
+        "                pixels (%3 x %3)\n"
         "  FILE          a 24-bit BMP file; a PNG file when its name ends in .png;\n"
         "                - writes the BMP to standard output (a file or a pipe)\n"
-        "  --all FOLDER  writes all 343 combinations as FOLDER/SERIAL.bmp\n"
+        "  --all FOLDER  writes all %4 combinations as FOLDER/SERIAL.bmp\n"
         "  --screens PREFIX\n"
         "                writes one picture at the size of each connected screen as\n"
         "                PREFIX-SCREEN.bmp (needs an X display)\n"
@@ -249,7 +249,11 @@ QString usageText()
         "\n"
         "Exit status: 0 when everything was written; 1 when a file or folder\n"
         "could not be written, when --screens finds no X display, or when - would\n"
-        "write the picture to a terminal; 2 when the command line was refused.\n");
+        "write the picture to a terminal; 2 when the command line was refused.\n")
+        .arg(rendersize::maxSide)
+        .arg(rendersize::maxPixels)
+        .arg(rendersize::maxSquareSide)
+        .arg(combination::count);
 }
 
 } // namespace cli

@@ -16,9 +16,10 @@ QString acceptedRange()
 {
     return QCoreApplication::translate("rendersize",
         "Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels "
-        "(16384 x 16384).")
+        "(%3 x %3).")
         .arg(maxSide)
-        .arg(maxPixels);
+        .arg(maxPixels)
+        .arg(maxSquareSide);
 }
 
 QString pixelText(double pixels)

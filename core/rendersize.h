@@ -14,7 +14,9 @@
 namespace rendersize {
 
 inline constexpr std::int32_t maxSide = 32767;
-inline constexpr std::int64_t maxPixels = std::int64_t { 16384 } * 16384;
+// The most pixels, those of a square of this side.
+inline constexpr std::int32_t maxSquareSide = 16384;
+inline constexpr std::int64_t maxPixels = std::int64_t { maxSquareSide } * maxSquareSide;
 
 // The size a text box's text gives: its numeric value rounded halves to
 // even, or nothing when that does not fit 32 bits.

@@ -14,23 +14,16 @@
 namespace imagefile::formats {
 namespace {
 
-constexpr qint64 headerBytes = 14 + 40;
-
-qint64 bmpRowBytes(std::int32_t width)
-{
-    return (qint64 { width } * 3 + 3) / 4 * 4;
-}
-
 // The file header and the 40-byte info header of an uncompressed 24-bit
 // picture stored bottom-up.
 void putHeader(const Picture& picture, char* out)
 {
     const qint64 imageBytes = bmpRowBytes(picture.width) * picture.height;
-    std::memset(out, 0, headerBytes);
+    std::memset(out, 0, bmpHeaderBytes);
     out[0] = 'B';
     out[1] = 'M';
-    qToLittleEndian<quint32>(static_cast<quint32>(headerBytes + imageBytes), out + 2);
-    qToLittleEndian<quint32>(headerBytes, out + 10);
+    qToLittleEndian<quint32>(static_cast<quint32>(bmpHeaderBytes + imageBytes), out + 2);
+    qToLittleEndian<quint32>(bmpHeaderBytes, out + 10);
     qToLittleEndian<quint32>(40, out + 14);
     qToLittleEndian<qint32>(picture.width, out + 18);
     qToLittleEndian<qint32>(picture.height, out + 22);
@@ -60,7 +53,7 @@ public:
     {
         const std::int32_t firstFileRow = band * m_rowsPerBand;
         const std::int32_t fileRows = std::min(m_rowsPerBand, m_picture.height - firstFileRow);
-        const qint64 lead = band == 0 ? headerBytes : 0;
+        const qint64 lead = band == 0 ? bmpHeaderBytes : 0;
         out.bytes.resize(lead + fileRows * m_rowBytes);
         char* const data = out.bytes.data();
         if (band == 0)

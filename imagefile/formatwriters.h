@@ -22,6 +22,14 @@ inline constexpr qint64 bandBytes = qint64 { 1 } << 20;
 // what a painter paints is still in the cache when it is packed.
 inline constexpr qint64 pieceBytes = qint64 { 192 } << 10;
 
+// A BMP's file header and 40-byte info header, and one of its rows: three
+// bytes a pixel, padded to a multiple of four.
+inline constexpr qint64 bmpHeaderBytes = 14 + 40;
+inline constexpr qint64 bmpRowBytes(std::int32_t width)
+{
+    return (qint64 { width } * 3 + 3) / 4 * 4;
+}
+
 // How many rows of rowBytes make about `bytes`, at least one.
 std::int32_t rowsFor(qint64 bytes, qint64 rowBytes);
 

@@ -29,9 +29,7 @@ QString extension(Format format)
 
 qint64 bmpFileSize(std::int32_t width, std::int32_t height)
 {
-    constexpr qint64 headerBytes = 14 + 40;
-    const qint64 rowBytes = (qint64 { width } * 3 + 3) / 4 * 4;
-    return headerBytes + rowBytes * height;
+    return formats::bmpHeaderBytes + formats::bmpRowBytes(width) * height;
 }
 
 core::Outcome writePicture(const Picture& picture, Format format, QIODevice& device,

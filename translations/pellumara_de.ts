@@ -386,8 +386,8 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
 <context>
     <name>rendersize</name>
     <message>
-        <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (16384 x 16384).</source>
-        <translation>Breite und Höhe können je 1 bis %1 Pixel betragen, und ein Bild kann höchstens %2 Pixel haben (16384 x 16384).</translation>
+        <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (%3 x %3).</source>
+        <translation>Breite und Höhe können je 1 bis %1 Pixel betragen, und ein Bild kann höchstens %2 Pixel haben (%3 x %3).</translation>
     </message>
     <message>
         <source>The width is not a number.</source>

@@ -386,8 +386,8 @@ Pulse «Quitar imágenes» para vaciar el catálogo, o elija intervalos más peq
 <context>
     <name>rendersize</name>
     <message>
-        <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (16384 x 16384).</source>
-        <translation>El ancho y el alto pueden ser cada uno de 1 a %1 píxeles, y una imagen puede tener como máximo %2 píxeles (16384 x 16384).</translation>
+        <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (%3 x %3).</source>
+        <translation>El ancho y el alto pueden ser cada uno de 1 a %1 píxeles, y una imagen puede tener como máximo %2 píxeles (%3 x %3).</translation>
     </message>
     <message>
         <source>The width is not a number.</source>

@@ -386,8 +386,8 @@ Appuyez sur « Vider le catalogue » pour vider le catalogue, ou choisissez des 
 <context>
     <name>rendersize</name>
     <message>
-        <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (16384 x 16384).</source>
-        <translation>La largeur et la hauteur peuvent aller chacune de 1 à %1 pixels, et une image peut avoir au plus %2 pixels (16384 x 16384).</translation>
+        <source>Width and height can each be 1 to %1 pixels, and a picture can have at most %2 pixels (%3 x %3).</source>
+        <translation>La largeur et la hauteur peuvent aller chacune de 1 à %1 pixels, et une image peut avoir au plus %2 pixels (%3 x %3).</translation>
     </message>
     <message>
         <source>The width is not a number.</source>

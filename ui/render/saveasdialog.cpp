@@ -1,13 +1,13 @@
 #include "ui/render/saveasdialog.h"
 
 #include "platform/filechooserportal.h"
+#include "ui/render/wallpaperfile.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& settings)
 {
@@ -63,10 +63,10 @@ std::optional<QString> showDesktopSaveAsDialog(QWidget* parent, const SaveAsDial
 
 QString defaultPictureFolder()
 {
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
-        return pictures;
-    return QDir::homePath();
+    // The dialog cannot open in a folder that does not exist; the desktop
+    // background makes it, a save does not.
+    const QString pictures = wallpaperfile::picturesFolder();
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 QString withDefaultSuffix(const QString& path, const QString& suffix)

@@ -39,7 +39,7 @@ std::optional<QString> showSaveAsDialog(QWidget* parent, const SaveAsDialog& set
 // the user is asked before a file of that name is replaced.
 std::optional<QString> showDesktopSaveAsDialog(QWidget* parent, const SaveAsDialog& settings);
 
-// The user's pictures folder if there is one, else the home folder.
+// The user's pictures folder where it exists, else the home folder.
 QString defaultPictureFolder();
 
 // A file name typed without an extension gets the default one, as the

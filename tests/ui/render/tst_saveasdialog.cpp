@@ -1,4 +1,5 @@
 #include "support/modaldialogs.h"
+#include "support/scopedenvironment.h"
 #include "ui/render/saveasdialog.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@ class tst_SaveAsDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void defaultSuffix_data();
     void defaultSuffix();
@@ -28,26 +28,11 @@ private slots:
     void dialogNameFollowsThePickedFilter_data();
     void dialogNameFollowsThePickedFilter();
     void cancelledDialogChoosesNothing();
-
-private:
-    QByteArray m_home;
-    QByteArray m_configHome;
 };
-
-void tst_SaveAsDialog::init()
-{
-    m_home = qgetenv("HOME");
-    m_configHome = qgetenv("XDG_CONFIG_HOME");
-}
 
 void tst_SaveAsDialog::cleanup()
 {
     verifyModalsShown();
-    qputenv("HOME", m_home);
-    if (m_configHome.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", m_configHome);
 }
 
 void tst_SaveAsDialog::defaultSuffix_data()
@@ -86,8 +71,9 @@ void tst_SaveAsDialog::pictureFolder()
     QFETCH(bool, picturesExists);
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configHere("XDG_CONFIG_HOME",
+        home.filePath(QStringLiteral(".config")).toLocal8Bit());
     if (picturesExists)
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
     const QString expected
