@@ -111,20 +111,39 @@ void press(const QString& keys)
 }
 
 // GTK's chooser has its filter list at the right end of the row below the
-// files, just above the buttons.
-void chooseSecondFilter(const QString& chooser)
+// files, just above the buttons. False when the list did not open.
+bool chooseSecondFilter(const QString& chooser)
 {
-    const QRect frame = xwindows::windowFrame(chooser);
+    // The chooser may still take its final size after it is shown; the
+    // list's place is known once the frame holds still.
+    QRect frame;
+    QTest::qWaitFor(
+        [&] {
+            const QRect now = xwindows::windowFrame(chooser);
+            const bool still = now == frame && !now.isEmpty();
+            frame = now;
+            return still;
+        },
+        10000);
     const QStringList search { QStringLiteral("--class"),
         QStringLiteral("xdg-desktop-portal-gtk") };
     const qsizetype before = xwindows::visibleWindows(search).size();
-    xwindows::click(frame.topLeft() + QPoint(frame.width() - 96, frame.height() - 70));
-    // The list opens as a menu window of its own, with the shown filter
-    // under the pointer.
-    if (!QTest::qWaitFor([&] { return xwindows::visibleWindows(search).size() > before; }, 10000))
-        qWarning("the chooser's filter list did not open");
+    const auto opened = [&] { return xwindows::visibleWindows(search).size() > before; };
+    // A click that comes while GTK is still busy with the chooser's first
+    // frames can go unanswered on a loaded machine: it is made again, once
+    // the list has had time to open and has not.
+    bool open = false;
+    for (int attempt = 0; attempt < 4 && !open; ++attempt) {
+        xwindows::click(frame.topLeft() + QPoint(frame.width() - 96, frame.height() - 70));
+        // The list opens as a menu window of its own, with the shown filter
+        // under the pointer.
+        open = QTest::qWaitFor(opened, 5000);
+    }
+    if (!open)
+        return false;
     press(QStringLiteral("Down"));
     press(QStringLiteral("Return"));
+    return true;
 }
 
 // A portal that takes every file chooser request and never answers the
@@ -224,6 +243,7 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
     const QImage picture = render->Picture1->image();
     QString transientFor;
     bool answered = false;
+    QString failure = QStringLiteral("the desktop's file chooser did not show");
     saveAs(render, [&] {
         const QString chooser = shownChooser();
         if (chooser.isEmpty())
@@ -238,7 +258,13 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
             // The filter list has no key of its own: a click opens it, the
             // arrow key and Return choose the second filter, and the name
             // field takes the keyboard back through its access key.
-            chooseSecondFilter(chooser);
+            if (!chooseSecondFilter(chooser)) {
+                // Cancelled, so that the test fails with the reason instead
+                // of waiting for a chooser that nobody answers.
+                press(QStringLiteral("Escape"));
+                failure = QStringLiteral("the chooser's filter list did not open");
+                return;
+            }
             press(QStringLiteral("alt+n"));
         }
         if (!typed.isEmpty())
@@ -246,7 +272,7 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
         press(QStringLiteral("Return"));
         answered = true;
     });
-    QVERIFY2(answered, "the desktop's file chooser did not show");
+    QVERIFY2(answered, qPrintable(failure));
     QVERIFY2(transientFor.endsWith(QStringLiteral("0x%1").arg(render->winId(), 0, 16)),
         qPrintable(transientFor));
     const QString path = QDir(m_pictures).filePath(saved);
@@ -287,19 +313,24 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
         box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     bool answered = false;
+    QString failure = QStringLiteral("the desktop's file chooser did not show");
     saveAs(render, [&] {
         const QString chooser = shownChooser();
         if (chooser.isEmpty())
             return;
         focus(chooser);
-        chooseSecondFilter(chooser);
+        if (!chooseSecondFilter(chooser)) {
+            press(QStringLiteral("Escape"));
+            failure = QStringLiteral("the chooser's filter list did not open");
+            return;
+        }
         press(QStringLiteral("alt+n"));
         typeName(QStringLiteral("typed"));
         answer.start();
         press(QStringLiteral("Return"));
         answered = true;
     });
-    QVERIFY2(answered, "the desktop's file chooser did not show");
+    QVERIFY2(answered, qPrintable(failure));
     QCOMPARE(asked, QStringLiteral("typed.png already exists.\nDo you want to replace it?"));
     if (replace) {
         QCOMPARE(fileContents(existing).left(4), QByteArray("\x89PNG", 4));
