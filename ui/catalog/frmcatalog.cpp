@@ -6,6 +6,7 @@
 #include "engine/combination.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/accessibility.h"
+#include "platform/controlnames.h"
 #include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
@@ -217,12 +218,15 @@ frmCatalog::frmCatalog()
     thumbnailTemplate->setTag(QStringLiteral("Anchor"));
     thumbnailTemplate->setAccessibleName(tr("Thumbnail template"));
     thumbnailTemplate->hide();
+    thumbnailTemplate->setObjectName(controlnames::arrayMember("picStyle", 0));
     picStyle.append(thumbnailTemplate);
 
     for (int k = 1; k <= 6; ++k) {
         scl[k] = selectorBar(selectorDesignMinimum, selectorMaximum, selectorStartStyle, this);
         scl[k]->setAccessibleName(selectorName(k));
         lbl[k] = channelLabel(k, scl[k], this);
+        scl[k]->setObjectName(controlnames::arrayMember("scl", k));
+        lbl[k]->setObjectName(controlnames::arrayMember("lbl", k));
     }
     Label2 = transparentLabel(tr("FROM"), Qt::AlignLeft | Qt::AlignTop, tr("From"), this);
     Label3 = transparentLabel(tr("TO"), Qt::AlignRight | Qt::AlignTop, tr("To"), this);
@@ -232,6 +236,9 @@ frmCatalog::frmCatalog()
     Select = selectButton(this);
     cmdGenerate = commandButton(tr("Generate"), Qt::Key_G, this);
     cmdUnload = commandButton(tr("Unload Pictures"), Qt::Key_U, this);
+    controlnames::name({ { Frame1, "Frame1" }, { sclPage, "sclPage" }, { Label1, "Label1" },
+        { Label2, "Label2" }, { Label3, "Label3" }, { Select, "Select" },
+        { cmdGenerate, "cmdGenerate" }, { cmdUnload, "cmdUnload" } });
     for (QWidget* control :
         std::initializer_list<QWidget*> { cmdGenerate, cmdUnload, Select, sclPage->scrollBar() })
         focusframe::surround(control);
@@ -464,6 +471,7 @@ bool frmCatalog::Load_Next_PictureBox()
     thumbnail->setBackColor(thumbnailTemplate->backColor());
     thumbnail->setTag(thumbnailTemplate->tag());
     thumbnail->setAccessibleName(tr("Thumbnail %1").arg(n + 1));
+    thumbnail->setObjectName(controlnames::arrayMember("picStyle", n + 1));
     thumbnail->setFocusPolicy(Qt::ClickFocus);
     thumbnail->installEventFilter(this);
     focusframe::surround(thumbnail);

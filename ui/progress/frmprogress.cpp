@@ -2,6 +2,7 @@
 
 #include "engine/modpaintpellumara.h"
 #include "platform/accessibility.h"
+#include "platform/controlnames.h"
 #include "platform/exposure.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
@@ -48,6 +49,7 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     Progress->setFont(fonts::arial(15.75, true));
     setTwipGeometry(Progress, QRect(120, 480, 6975, 495), scale);
     Progress->clear();
+    controlnames::name({ { lblCaption, "lblCaption" }, { Progress, "Progress" } });
     // The caption names the bar: "Drawing..." at 37 percent.
     lblCaption->setBuddy(Progress);
     // The bar reads as the percentage it prints, none before the first.

@@ -10,6 +10,7 @@
 #include "platform/accessibility.h"
 #include "platform/backingstore.h"
 #include "platform/closerequest.h"
+#include "platform/controlnames.h"
 #include "platform/exposure.h"
 #include "platform/fonts.h"
 #include "platform/nativebackground.h"
@@ -75,6 +76,9 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     // The shortcut works in the window as well as in its menu.
     addAction(mnuCopy);
     mnuDesktopBackground = mnuActions->addAction(tr("Set as &Desktop Background"));
+    controlnames::name({ { Picture1, "Picture1" }, { mnuActions, "mnuActions" },
+        { mnuSaveAs, "mnuSaveAs" }, { mnuBack, "mnuBack" }, { mnuCopy, "mnuCopy" },
+        { mnuDesktopBackground, "mnuDesktopBackground" } });
     m_wallpaper = new WallpaperPortal(this);
 
     connect(Picture1, &PictureBox::mouseReleased, this, &frmLargeRender::Picture1_MouseUp);

@@ -4,6 +4,7 @@
 #include "core/numerictext.h"
 #include "core/rendersize.h"
 #include "platform/accessibility.h"
+#include "platform/controlnames.h"
 #include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/screens.h"
@@ -204,6 +205,11 @@ frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     cmdSendSize = symbolButton(QChar(0x2714), tr("OK"), client());
     cmdSendSize->setDefault(true);
     cmdCancel = symbolButton(QChar(0x2612), tr("Cancel"), client());
+    controlnames::name(
+        { { Shape1, "Shape1" }, { lblWindowTitle, "lblWindowTitle" }, { fraWidth, "fraWidth" },
+            { chkWFixed, "chkWFixed" }, { chkWUser, "chkWUser" }, { txtWUser, "txtWUser" },
+            { fraHeight, "fraHeight" }, { chkHFIxed, "chkHFIxed" }, { chkHUser, "chkHUser" },
+            { txtHUser, "txtHUser" }, { cmdSendSize, "cmdSendSize" }, { cmdCancel, "cmdCancel" } });
     for (QWidget* control : std::initializer_list<QWidget*> { chkWFixed, chkWUser, txtWUser,
              chkHFIxed, chkHUser, txtHUser, cmdSendSize, cmdCancel })
         focusframe::surround(control);
