@@ -117,14 +117,15 @@ bool chooseSecondFilter(const QString& chooser)
     // The chooser may still take its final size after it is shown; the
     // list's place is known once the frame holds still.
     QRect frame;
-    QTest::qWaitFor(
+    // A frame that keeps changing is clicked where it was last seen.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             const QRect now = xwindows::windowFrame(chooser);
             const bool still = now == frame && !now.isEmpty();
             frame = now;
             return still;
         },
-        10000);
+        10000));
     const QStringList search { QStringLiteral("--class"),
         QStringLiteral("xdg-desktop-portal-gtk") };
     const qsizetype before = xwindows::visibleWindows(search).size();
