@@ -142,6 +142,24 @@ void closePortalRequests()
         portal::closeRequest(requests + QLatin1Char('/') + nodes.next().captured(1));
 }
 
+// A chooser closed from outside gives the program no answer: its wait is
+// ended here, and so is Qt's dialog that the program opens instead.
+void endTheWait()
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        dialog->reject();
+        if (qobject_cast<QFileDialog*>(dialog) != nullptr)
+            poll->deleteLater();
+    });
+    poll->start();
+    QTimer::singleShot(10000, poll, &QObject::deleteLater);
+}
+
 // Waits, 20 s at most, for the chooser to close after its answer. A chooser
 // still open then is cancelled, so that the test fails naming that instead
 // of leaving the program waiting for a chooser that nobody answers.
@@ -152,7 +170,7 @@ bool closes(const QString& chooser)
     if (QTest::qWaitFor(gone, 20000))
         return true;
     closePortalRequests();
-    static_cast<void>(QTest::qWaitFor(gone, 10000));
+    endTheWait();
     return false;
 }
 
