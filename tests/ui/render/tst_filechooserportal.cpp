@@ -14,6 +14,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -148,7 +149,11 @@ void endTheWait()
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, until = QDeadlineTimer(10000)] {
+        if (until.hasExpired()) {
+            poll->deleteLater();
+            return;
+        }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
@@ -157,7 +162,6 @@ void endTheWait()
             poll->deleteLater();
     });
     poll->start();
-    QTimer::singleShot(10000, poll, &QObject::deleteLater);
 }
 
 // Waits, 20 s at most, for the chooser to close after its answer. A chooser
