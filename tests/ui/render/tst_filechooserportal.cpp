@@ -8,17 +8,20 @@
 #include "app/dummymodule.h"
 #include "platform/filechooserportal.h"
 #include "platform/picturebox.h"
+#include "platform/portal.h"
 #include "ui/render/frmlargerender.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -77,15 +80,32 @@ void xdotool(const QStringList& arguments)
     runTool(QStringLiteral("xdotool"), arguments);
 }
 
+QStringList visibleChoosers()
+{
+    return xwindows::visibleWindows(
+        { QStringLiteral("--name"), QStringLiteral("^Save rendered picture as\\.\\.\\.$") });
+}
+
+// The choosers answered so far. The portal may leave one on the screen for
+// a moment after its answer, and the next Save As must not take it for its
+// own: keys sent to a window on its way out reach nobody.
+QStringList& answeredChoosers()
+{
+    static QStringList windows;
+    return windows;
+}
+
 // The chooser's window once it shows, or an empty text after 30 s.
 QString shownChooser()
 {
     QString window;
     const bool shown = QTest::qWaitFor(
         [&] {
-            window = xwindows::visibleWindows(
-                { QStringLiteral("--name"), QStringLiteral("^Save rendered picture as\\.\\.\\.$") })
-                         .value(0);
+            window.clear();
+            for (const QString& candidate : visibleChoosers()) {
+                if (!answeredChoosers().contains(candidate))
+                    window = candidate;
+            }
             return !window.isEmpty();
         },
         30000);
@@ -93,10 +113,69 @@ QString shownChooser()
 }
 
 // The chooser's name field holds the focus when it opens; the keyboard goes
-// to the chooser, as it does under a window manager.
-void focus(const QString& window)
+// to the chooser, as it does under a window manager. True once the X server
+// has given the chooser the keyboard and it keeps it.
+bool focus(const QString& window)
 {
-    xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    int held = 0;
+    return QTest::qWaitFor(
+        [&] {
+            if (tool(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }) == window)
+                return ++held >= 3;
+            held = 0;
+            xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+            return false;
+        },
+        10000);
+}
+
+// Closes every request of this program that the portal still holds: its
+// chooser goes, whatever has the keyboard, and the program's wait ends.
+void closePortalRequests()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString requests = portal::requestPathFor(bus, QString()).chopped(1);
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(portal::service, requests,
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+    static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
+    auto nodes = node.globalMatch(reply.arguments().value(0).toString());
+    while (nodes.hasNext())
+        portal::closeRequest(requests + QLatin1Char('/') + nodes.next().captured(1));
+}
+
+// A chooser closed from outside gives the program no answer: its wait is
+// ended here, and so is Qt's dialog that the program opens instead.
+void endTheWait()
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, until = QDeadlineTimer(10000)] {
+        if (until.hasExpired()) {
+            poll->deleteLater();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        dialog->reject();
+        if (qobject_cast<QFileDialog*>(dialog) != nullptr)
+            poll->deleteLater();
+    });
+    poll->start();
+}
+
+// Waits, 20 s at most, for the chooser to close after its answer. A chooser
+// still open then is cancelled, so that the test fails naming that instead
+// of leaving the program waiting for a chooser that nobody answers.
+bool closes(const QString& chooser)
+{
+    answeredChoosers().append(chooser);
+    const auto gone = [&] { return !visibleChoosers().contains(chooser); };
+    if (QTest::qWaitFor(gone, 20000))
+        return true;
+    closePortalRequests();
+    endTheWait();
+    return false;
 }
 
 void typeName(const QString& name)
@@ -254,7 +333,11 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
         transientFor = tool(QStringLiteral("xprop"),
             { QStringLiteral("-id"), chooser, QStringLiteral("WM_TRANSIENT_FOR") });
         QVERIFY(QApplication::activeModalWidget() != nullptr);
-        focus(chooser);
+        if (!focus(chooser)) {
+            closes(chooser);
+            failure = QStringLiteral("the chooser did not take the keyboard");
+            return;
+        }
         if (pngFilter) {
             // The filter list has no key of its own: a click opens it, the
             // arrow key and Return choose the second filter, and the name
@@ -263,6 +346,7 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
                 // Cancelled, so that the test fails with the reason instead
                 // of waiting for a chooser that nobody answers.
                 press(QStringLiteral("Escape"));
+                closes(chooser);
                 failure = QStringLiteral("the chooser's filter list did not open");
                 return;
             }
@@ -271,7 +355,8 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
         if (!typed.isEmpty())
             typeName(typed);
         press(QStringLiteral("Return"));
-        answered = true;
+        answered = closes(chooser);
+        failure = QStringLiteral("the chooser did not close after its answer");
     });
     QVERIFY2(answered, qPrintable(failure));
     QVERIFY2(transientFor.endsWith(QStringLiteral("0x%1").arg(render->winId(), 0, 16)),
@@ -319,9 +404,14 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
         const QString chooser = shownChooser();
         if (chooser.isEmpty())
             return;
-        focus(chooser);
+        if (!focus(chooser)) {
+            closes(chooser);
+            failure = QStringLiteral("the chooser did not take the keyboard");
+            return;
+        }
         if (!chooseSecondFilter(chooser)) {
             press(QStringLiteral("Escape"));
+            closes(chooser);
             failure = QStringLiteral("the chooser's filter list did not open");
             return;
         }
@@ -329,7 +419,8 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
         typeName(QStringLiteral("typed"));
         answer.start();
         press(QStringLiteral("Return"));
-        answered = true;
+        answered = closes(chooser);
+        failure = QStringLiteral("the chooser did not close after its answer");
     });
     QVERIFY2(answered, qPrintable(failure));
     QCOMPARE(asked, QStringLiteral("typed.png already exists.\nDo you want to replace it?"));
@@ -348,15 +439,21 @@ void tst_FileChooserPortal::cancelKeepsThePicture()
     frmLargeRender* render = drawn();
     const QImage picture = render->Picture1->image();
     bool answered = false;
+    QString failure = QStringLiteral("the desktop's file chooser did not show");
     saveAs(render, [&] {
         const QString chooser = shownChooser();
         if (chooser.isEmpty())
             return;
-        focus(chooser);
+        if (!focus(chooser)) {
+            closes(chooser);
+            failure = QStringLiteral("the chooser did not take the keyboard");
+            return;
+        }
         press(QStringLiteral("Escape"));
-        answered = true;
+        answered = closes(chooser);
+        failure = QStringLiteral("the chooser did not close after its answer");
     });
-    QVERIFY2(answered, "the desktop's file chooser did not show");
+    QVERIFY2(answered, qPrintable(failure));
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
     QCOMPARE(render->Picture1->image(), picture);
