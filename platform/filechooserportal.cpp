@@ -41,34 +41,22 @@ namespace {
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalRule& rule)
 {
-    argument.beginStructure();
-    argument << rule.kind << rule.pattern;
-    argument.endStructure();
-    return argument;
+    return portal::writeStructure(argument, rule.kind, rule.pattern);
 }
 
 const QDBusArgument& operator>>(const QDBusArgument& argument, PortalRule& rule)
 {
-    argument.beginStructure();
-    argument >> rule.kind >> rule.pattern;
-    argument.endStructure();
-    return argument;
+    return portal::readStructure(argument, rule.kind, rule.pattern);
 }
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalFilter& filter)
 {
-    argument.beginStructure();
-    argument << filter.name << filter.rules;
-    argument.endStructure();
-    return argument;
+    return portal::writeStructure(argument, filter.name, filter.rules);
 }
 
 const QDBusArgument& operator>>(const QDBusArgument& argument, PortalFilter& filter)
 {
-    argument.beginStructure();
-    argument >> filter.name >> filter.rules;
-    argument.endStructure();
-    return argument;
+    return portal::readStructure(argument, filter.name, filter.rules);
 }
 
 void registerTypes()
@@ -110,14 +98,13 @@ int chosenFilter(const QVariant& answer, const QList<FileChooserPortal::Filter>&
 
 FileChooserPortal::FileChooserPortal(QObject* parent)
     : QObject(parent)
+    , m_request(new portal::Request(this))
 {
     registerTypes();
+    connect(m_request, &portal::Request::answered, this, &FileChooserPortal::onResponse);
 }
 
-FileChooserPortal::~FileChooserPortal()
-{
-    stopListening();
-}
+FileChooserPortal::~FileChooserPortal() = default;
 
 FileChooserPortal::Answer FileChooserPortal::saveFile(const Request& request, QWidget* parent)
 {
@@ -129,7 +116,7 @@ FileChooserPortal::Answer FileChooserPortal::saveFile(const Request& request, QW
         return { Outcome::Unavailable, {}, -1, bus.lastError().message() };
 
     const QString token = portal::nextHandleToken();
-    listenFor(portal::requestPathFor(bus, token));
+    m_request->listen(bus, token);
     QList<PortalFilter> filters;
     for (const Filter& filter : request.filters)
         filters.append(portalFilter(filter));
@@ -156,27 +143,23 @@ FileChooserPortal::Answer FileChooserPortal::saveFile(const Request& request, QW
     auto* watcher = new QDBusPendingCallWatcher(
         bus.asyncCall(call, static_cast<int>(replyTimeout.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, expected = m_requestPath](QDBusPendingCallWatcher* call) {
+        [this, expected = m_request->path()](QDBusPendingCallWatcher* call) {
             call->deleteLater();
             const QDBusPendingReply<QDBusObjectPath> reply = *call;
-            if (m_wait == nullptr || m_requestPath != expected)
+            if (m_wait == nullptr || m_request->path() != expected)
                 return;
             if (reply.isError()) {
                 // A portal that did not take the request in time may still
                 // show its chooser later; closing the request stops that.
-                closeRequest();
+                m_request->close();
                 end({ Outcome::Unavailable, {}, -1, reply.error().message() });
                 return;
             }
-            // Older portals choose the request's path themselves.
-            if (const QString handle = reply.value().path(); handle != m_requestPath) {
-                stopListening();
-                listenFor(handle);
-            }
+            m_request->follow(reply.value().path());
         });
     wait.exec();
     m_wait = nullptr;
-    stopListening();
+    m_request->stopListening();
     return m_answer;
 }
 
@@ -203,27 +186,7 @@ void FileChooserPortal::onResponse(uint response, const QVariantMap& results)
 void FileChooserPortal::end(const Answer& answer)
 {
     m_answer = answer;
-    stopListening();
+    m_request->stopListening();
     if (m_wait != nullptr)
         m_wait->done(answer.outcome == Outcome::Chosen ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void FileChooserPortal::listenFor(const QString& requestPath)
-{
-    m_requestPath = requestPath;
-    portal::listenForResponse(requestPath, this);
-}
-
-void FileChooserPortal::stopListening()
-{
-    if (m_requestPath.isEmpty())
-        return;
-    portal::stopListeningForResponse(m_requestPath, this);
-    m_requestPath.clear();
-}
-
-void FileChooserPortal::closeRequest()
-{
-    if (!m_requestPath.isEmpty())
-        portal::closeRequest(m_requestPath);
 }

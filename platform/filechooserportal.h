@@ -12,6 +12,10 @@
 class QDialog;
 class QWidget;
 
+namespace portal {
+class Request;
+}
+
 // Asks the desktop's own file chooser for a file to save, through the XDG
 // desktop portal's FileChooser interface on the session bus: the chooser
 // that GNOME, KDE and the other desktops show every program, with their
@@ -76,11 +80,8 @@ private slots:
 
 private:
     void end(const Answer& answer);
-    void listenFor(const QString& requestPath);
-    void stopListening();
-    void closeRequest();
 
-    QString m_requestPath;
+    portal::Request* m_request;
     QList<Filter> m_filters;
     int m_currentFilter = 0;
     Answer m_answer;

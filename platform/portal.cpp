@@ -50,22 +50,61 @@ QString parentWindowId(const QWindow* window)
     return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
 }
 
-void listenForResponse(const QString& requestPath, QObject* receiver)
-{
-    QDBusConnection::sessionBus().connect(service, requestPath, requestInterface,
-        QStringLiteral("Response"), receiver, SLOT(onResponse(uint, QVariantMap)));
-}
-
-void stopListeningForResponse(const QString& requestPath, QObject* receiver)
-{
-    QDBusConnection::sessionBus().disconnect(service, requestPath, requestInterface,
-        QStringLiteral("Response"), receiver, SLOT(onResponse(uint, QVariantMap)));
-}
-
 void closeRequest(const QString& requestPath)
 {
     QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(service, requestPath,
         requestInterface, QStringLiteral("Close")));
+}
+
+Request::Request(QObject* parent)
+    : QObject(parent)
+{
+}
+
+Request::~Request()
+{
+    stopListening();
+}
+
+void Request::listen(const QDBusConnection& bus, const QString& token)
+{
+    stopListening();
+    listenOn(requestPathFor(bus, token));
+}
+
+void Request::follow(const QString& handle)
+{
+    if (handle == m_path)
+        return;
+    stopListening();
+    listenOn(handle);
+}
+
+void Request::listenOn(const QString& requestPath)
+{
+    m_path = requestPath;
+    QDBusConnection::sessionBus().connect(service, m_path, requestInterface,
+        QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+}
+
+void Request::stopListening()
+{
+    if (m_path.isEmpty())
+        return;
+    QDBusConnection::sessionBus().disconnect(service, m_path, requestInterface,
+        QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    m_path.clear();
+}
+
+void Request::close() const
+{
+    if (!m_path.isEmpty())
+        closeRequest(m_path);
+}
+
+void Request::onResponse(uint response, const QVariantMap& results)
+{
+    emit answered(response, results);
 }
 
 } // namespace portal

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDBusArgument>
 #include <QDBusError>
+#include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class QDBusConnection;
-class QObject;
 class QWindow;
 
 // What every request to the XDG desktop portal on the session bus shares:
@@ -30,12 +32,61 @@ bool meansUnavailable(QDBusError::ErrorType error);
 // The portal's name of a window: "x11:<hex id>" on X11, else empty.
 QString parentWindowId(const QWindow* window);
 
-// The answer of a request, its Response signal, delivered to the slot
-// "onResponse(uint, QVariantMap)" of receiver, and no more.
-void listenForResponse(const QString& requestPath, QObject* receiver);
-void stopListeningForResponse(const QString& requestPath, QObject* receiver);
-
 // Closing a request takes the portal's dialog away, if it still shows one.
 void closeRequest(const QString& requestPath);
+
+// The portal's structures go on the bus as their members in order.
+template<typename... Members>
+QDBusArgument& writeStructure(QDBusArgument& argument, const Members&... members)
+{
+    argument.beginStructure();
+    (argument << ... << members);
+    argument.endStructure();
+    return argument;
+}
+
+template<typename... Members>
+const QDBusArgument& readStructure(const QDBusArgument& argument, Members&... members)
+{
+    argument.beginStructure();
+    (argument >> ... >> members);
+    argument.endStructure();
+    return argument;
+}
+
+// One open request of a portal client: the object the portal answers it on,
+// listened to from before the call goes out until the request ends, so that
+// answered() comes once at most.
+class Request : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Request(QObject* parent = nullptr);
+    ~Request() override;
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    // Listens on the request object the portal makes for token.
+    void listen(const QDBusConnection& bus, const QString& token);
+    // Older portals choose the request's path themselves and name it in
+    // their reply to the call.
+    void follow(const QString& handle);
+    void stopListening();
+    // Takes the portal's dialog away, if the request is still open.
+    void close() const;
+    const QString& path() const { return m_path; }
+
+signals:
+    void answered(uint response, const QVariantMap& results);
+
+private slots:
+    void onResponse(uint response, const QVariantMap& results);
+
+private:
+    void listenOn(const QString& requestPath);
+
+    QString m_path;
+};
 
 } // namespace portal

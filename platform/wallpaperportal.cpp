@@ -23,13 +23,15 @@ const QString wallpaperInterface = QStringLiteral("org.freedesktop.portal.Wallpa
 
 WallpaperPortal::WallpaperPortal(QObject* parent)
     : QObject(parent)
+    , m_request(new portal::Request(this))
     , m_answerTimer(new QTimer(this))
     , m_dialogGone(new QTimer(this))
 {
+    connect(m_request, &portal::Request::answered, this, &WallpaperPortal::onResponse);
     m_dialogGone->setSingleShot(true);
     m_dialogGone->setInterval(answerAfterDialog);
     connect(m_dialogGone, &QTimer::timeout, this, [this] {
-        closeRequest();
+        m_request->close();
         finish(Outcome::Cancelled, {});
     });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -38,7 +40,7 @@ WallpaperPortal::WallpaperPortal(QObject* parent)
     m_answerTimer->setSingleShot(true);
     m_answerTimer->setInterval(defaultAnswerTimeout);
     connect(m_answerTimer, &QTimer::timeout, this, [this] {
-        closeRequest();
+        m_request->close();
         finish(Outcome::NoAnswer, {});
     });
 }
@@ -46,7 +48,7 @@ WallpaperPortal::WallpaperPortal(QObject* parent)
 WallpaperPortal::~WallpaperPortal()
 {
     if (m_open)
-        closeRequest();
+        m_request->close();
 }
 
 void WallpaperPortal::setAnswerTimeout(std::chrono::milliseconds timeout)
@@ -83,7 +85,7 @@ bool WallpaperPortal::request(const QString& path, const QWindow* window)
     }
 
     const QString token = portal::nextHandleToken();
-    listenFor(portal::requestPathFor(bus, token));
+    m_request->listen(bus, token);
     QDBusMessage call = QDBusMessage::createMethodCall(portal::service, portal::path,
         wallpaperInterface, QStringLiteral("SetWallpaperFile"));
     const QVariantMap options {
@@ -96,11 +98,11 @@ bool WallpaperPortal::request(const QString& path, const QWindow* window)
     const int timeout = static_cast<int>(m_answerTimer->intervalAsDuration().count());
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeout), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, expected = m_requestPath](QDBusPendingCallWatcher* call) {
+        [this, expected = m_request->path()](QDBusPendingCallWatcher* call) {
             call->deleteLater();
             const QDBusPendingReply<QDBusObjectPath> reply = *call;
             // A request that ended already, by its timeout, is answered.
-            if (!m_open || m_requestPath != expected)
+            if (!m_open || m_request->path() != expected)
                 return;
             if (reply.isError()) {
                 const QDBusError error = reply.error();
@@ -109,11 +111,7 @@ bool WallpaperPortal::request(const QString& path, const QWindow* window)
                     error.message());
                 return;
             }
-            // Older portals choose the request's path themselves.
-            if (const QString handle = reply.value().path(); handle != m_requestPath) {
-                stopListening();
-                listenFor(handle);
-            }
+            m_request->follow(reply.value().path());
         });
     m_answerTimer->start();
     return true;
@@ -167,27 +165,7 @@ void WallpaperPortal::finish(Outcome outcome, const QString& detail)
     m_answerTimer->stop();
     m_dialogGone->stop();
     m_dialogShown = false;
-    stopListening();
+    m_request->stopListening();
     m_open = false;
     emit finished(outcome, detail);
-}
-
-void WallpaperPortal::listenFor(const QString& requestPath)
-{
-    m_requestPath = requestPath;
-    portal::listenForResponse(requestPath, this);
-}
-
-void WallpaperPortal::stopListening()
-{
-    if (m_requestPath.isEmpty())
-        return;
-    portal::stopListeningForResponse(m_requestPath, this);
-    m_requestPath.clear();
-}
-
-void WallpaperPortal::closeRequest()
-{
-    if (!m_requestPath.isEmpty())
-        portal::closeRequest(m_requestPath);
 }

@@ -9,6 +9,10 @@
 class QTimer;
 class QWindow;
 
+namespace portal {
+class Request;
+}
+
 // Asks the desktop to make a picture file its background, through the XDG
 // desktop portal's Wallpaper interface on the session bus. The portal may
 // show its own preview, or ask the user first, so the answer comes later,
@@ -68,16 +72,13 @@ private slots:
 private:
     void finishLater(Outcome outcome, const QString& detail);
     void finish(Outcome outcome, const QString& detail);
-    void listenFor(const QString& requestPath);
-    void stopListening();
-    void closeRequest();
     void applicationStateChanged(Qt::ApplicationState state);
 
     bool m_open = false;
     // Whether the program lost the keyboard while the request was open, as
     // it does to the portal's dialog.
     bool m_dialogShown = false;
-    QString m_requestPath;
+    portal::Request* m_request;
     QTimer* m_answerTimer;
     // Ends a request as cancelled once its dialog has gone without an
     // answer: GNOME's portal gives none when Esc closes its preview.
