@@ -52,7 +52,6 @@ void tst_SamePicture::init()
 void tst_SamePicture::cleanup()
 {
     testsupport::closeRenderWindowAndOwner(m_catalog);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QImage tst_SamePicture::desktopPicture(const QString& serial, QSize size)

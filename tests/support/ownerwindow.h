@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/eventloop.h"
 #include "ui/render/frmlargerender.h"
 
 #include <QWidget>
@@ -17,14 +18,23 @@ inline QWidget* shownCatalogWindow()
     return catalog;
 }
 
-// Closes the render window, when one is loaded, and deletes its owner, as a
-// test's cleanup does; the caller lets the closed windows go.
+// Closes the render window, when one is loaded, and deletes its owner, when
+// there is one, as a test's cleanup does; the closed windows go before the
+// next test.
 inline void closeRenderWindowAndOwner(QWidget*& owner)
 {
     if (frmLargeRender* render = frmLargeRender::loaded())
         render->close();
     delete owner;
     owner = nullptr;
+    settle();
+}
+
+// The same for a test whose owner outlives its cleanup.
+inline void closeRenderWindow()
+{
+    QWidget* none = nullptr;
+    closeRenderWindowAndOwner(none);
 }
 
 } // namespace testsupport

@@ -1,3 +1,4 @@
+#include "support/ownerwindow.h"
 #include "support/x11screen.h"
 
 #include "app/dummymodule.h"
@@ -65,9 +66,7 @@ void tst_Centring::initTestCase()
 
 void tst_Centring::cleanup()
 {
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::closeRenderWindow();
 }
 
 void tst_Centring::progressWindow()

@@ -1,6 +1,7 @@
 #include "sizedialogtesting.h"
 #include "support/eventloop.h"
 #include "support/modaldialogs.h"
+#include "support/ownerwindow.h"
 #include "support/x11screen.h"
 
 #include "app/dummymodule.h"
@@ -335,9 +336,7 @@ void tst_DesktopWindows::cleanupTestCase()
 void tst_DesktopWindows::cleanup()
 {
     verifyModalsShown();
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeRenderWindow();
 }
 
 void tst_DesktopWindows::moveCatalogTo(const QScreen* monitor)

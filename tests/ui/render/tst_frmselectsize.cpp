@@ -134,7 +134,6 @@ void tst_frmSelectSize::cleanup()
     if (frmSelectSize* dialog = frmSelectSize::loaded())
         dialog->close();
     closeRenderWindowAndOwner(m_catalog);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 frmSelectSize* tst_frmSelectSize::shownDialog()

@@ -1,3 +1,4 @@
+#include "support/ownerwindow.h"
 #include "support/x11screen.h"
 
 #include "app/dummymodule.h"
@@ -78,10 +79,8 @@ void tst_frmSelectSizeDpi::cleanup()
 {
     if (m_dialog != nullptr)
         m_dialog->close();
-    if (frmLargeRender* render = frmLargeRender::loaded())
-        render->close();
-    m_catalog.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* owner = m_catalog.release();
+    testsupport::closeRenderWindowAndOwner(owner);
 }
 
 frmSelectSize* tst_frmSelectSizeDpi::shownDialog()

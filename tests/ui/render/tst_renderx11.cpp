@@ -119,7 +119,6 @@ void tst_RenderX11::init()
 void tst_RenderX11::cleanup()
 {
     closeRenderWindowAndOwner(m_catalog);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 xcb_atom_t tst_RenderX11::atom(const char* name) const
