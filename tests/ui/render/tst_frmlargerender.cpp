@@ -1,3 +1,4 @@
+#include "rendertesting.h"
 #include "support/bmpheader.h"
 #include "support/eventloop.h"
 #include "support/filecontents.h"
@@ -161,27 +162,19 @@ protected:
 
 void tst_frmLargeRender::init()
 {
-    m_catalog = shownCatalogWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
-    DummyModule::SelectedSerial = QStringLiteral("217");
-    DummyModule::RenderWidth = renderSize.width();
-    DummyModule::RenderHeight = renderSize.height();
+    QVERIFY(rendertesting::showOwner(m_catalog, QStringLiteral("217"), renderSize));
 }
 
 void tst_frmLargeRender::cleanup()
 {
     verifyModalsShown();
     closeRenderWindowAndOwner(m_catalog);
-    settle();
     QCOMPARE(frmLargeRender::loaded(), nullptr);
 }
 
 frmLargeRender* tst_frmLargeRender::drawn()
 {
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    settle();
-    return render;
+    return rendertesting::drawnRender(m_catalog);
 }
 
 void tst_frmLargeRender::chooseFromMenu(frmLargeRender* render, QAction* action)
@@ -280,9 +273,7 @@ void tst_frmLargeRender::menuOpensOnRightRelease()
         QVERIFY(menu->actions().at(2)->isSeparator());
         menu->close();
     }
-    QCOMPARE(frmLargeRender::loaded(), render);
-    QVERIFY(render->isVisible());
-    QCOMPARE(render->Picture1->image(), before);
+    rendertesting::verifyStillShows(render, before);
 }
 
 void tst_frmLargeRender::keyboardOpensTheMenu_data()
@@ -382,9 +373,7 @@ void tst_frmLargeRender::confirmQuit()
         QTRY_VERIFY(m_catalog->isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), m_catalog);
     } else {
-        QCOMPARE(frmLargeRender::loaded(), render);
-        QVERIFY(render->isVisible());
-        QCOMPARE(render->Picture1->image(), before);
+        rendertesting::verifyStillShows(render, before);
     }
 }
 
@@ -589,9 +578,7 @@ void tst_frmLargeRender::saveAs()
         return;
     }
     QVERIFY(folder.untouched());
-    QCOMPARE(frmLargeRender::loaded(), render);
-    QVERIFY(render->isVisible());
-    QCOMPARE(render->Picture1->image(), picture);
+    rendertesting::verifyStillShows(render, picture);
 }
 
 void tst_frmLargeRender::failedSave_data()
@@ -624,9 +611,7 @@ void tst_frmLargeRender::failedSave()
     QCOMPARE(box.text, target.expectedProblem());
     QCOMPARE(box.icon, QMessageBox::Warning);
     QVERIFY(target.folder().untouched());
-    QCOMPARE(frmLargeRender::loaded(), render);
-    QVERIFY(render->isVisible());
-    QCOMPARE(render->Picture1->image(), picture);
+    rendertesting::verifyStillShows(render, picture);
 }
 
 void tst_frmLargeRender::saveToTarget_data()

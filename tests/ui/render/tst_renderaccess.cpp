@@ -1,3 +1,4 @@
+#include "rendertesting.h"
 #include "support/eventloop.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
@@ -107,11 +108,7 @@ void collectNames(QAccessibleInterface* iface, QStringList& names)
 
 void tst_RenderAccess::init()
 {
-    m_catalog = shownCatalogWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
-    DummyModule::SelectedSerial = QStringLiteral("217");
-    DummyModule::RenderWidth = 64;
-    DummyModule::RenderHeight = 48;
+    QVERIFY(rendertesting::showOwner(m_catalog, QStringLiteral("217"), { 64, 48 }));
 }
 
 void tst_RenderAccess::cleanup()
@@ -120,15 +117,11 @@ void tst_RenderAccess::cleanup()
     delete m_dialog;
     m_dialog = nullptr;
     closeRenderWindowAndOwner(m_catalog);
-    settle();
 }
 
 frmLargeRender* tst_RenderAccess::drawn()
 {
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    settle();
-    return render;
+    return rendertesting::drawnRender(m_catalog);
 }
 
 void tst_RenderAccess::popupOpensThroughAnAction_data()

@@ -1,3 +1,4 @@
+#include "rendertesting.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/modaldialogs.h"
@@ -40,26 +41,18 @@ private:
 
 void tst_RenderClipboard::init()
 {
-    m_catalog = shownCatalogWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
-    DummyModule::SelectedSerial = QStringLiteral("347");
-    DummyModule::RenderWidth = 320;
-    DummyModule::RenderHeight = 200;
+    QVERIFY(rendertesting::showOwner(m_catalog, QStringLiteral("347"), { 320, 200 }));
 }
 
 void tst_RenderClipboard::cleanup()
 {
     verifyModalsShown();
     closeRenderWindowAndOwner(m_catalog);
-    settle();
 }
 
 frmLargeRender* tst_RenderClipboard::drawn()
 {
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    settle();
-    return render;
+    return rendertesting::drawnRender(m_catalog);
 }
 
 QByteArray tst_RenderClipboard::paste(const QString& type)
