@@ -1,3 +1,4 @@
+#include "rendertesting.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/modaldialogs.h"
@@ -10,6 +11,7 @@
 #include "ui/render/frmlargerender.h"
 #include "ui/render/wallpaperfile.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,9 +35,10 @@ using namespace testsupport;
 // private session bus and X server that tests/support/with-portal and
 // with-xvfb give it. ctest runs it three times: with GNOME's portal
 // (setsTheBackground, cancelledPreviewKeepsTheBackground,
-// failureOfTheDesktopIsTold, rememberedDenialIsTold), with no portal (noPortal, and
-// noAnswerEndsTheWait with a stand-in that never answers) and with a portal
-// that has no Wallpaper backend (noWallpaperBackend). The portal's dialogs
+// failureOfTheDesktopIsTold, rememberedDenialIsTold), with no portal
+// (unavailablePortalIsTold's first row, and noAnswerEndsTheWait with a
+// stand-in that never answers) and with a portal that has no Wallpaper
+// backend (its second row). The portal's dialogs
 // are answered as a user answers them, with the mouse.
 class tst_WallpaperPortal : public QObject
 {
@@ -49,8 +52,8 @@ private slots:
     void failureOfTheDesktopIsTold();
     void rememberedDenialIsTold();
     void escapeInThePreviewCancelsAndGivesTheKeyboardBack();
-    void noPortal();
-    void noWallpaperBackend();
+    void unavailablePortalIsTold_data();
+    void unavailablePortalIsTold();
     void noAnswerEndsTheWait();
 
 private:
@@ -149,25 +152,18 @@ void tst_WallpaperPortal::init()
 {
     QVERIFY2(qEnvironmentVariableIsSet("PELLUMARA_PORTAL_SCRATCH"),
         "runs under tests/support/with-portal");
-    m_catalog = shownCatalogWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
-    DummyModule::SelectedSerial = QStringLiteral("217");
-    DummyModule::RenderWidth = 320;
-    DummyModule::RenderHeight = 200;
+    QVERIFY(rendertesting::showOwner(m_catalog, QStringLiteral("217"), { 320, 200 }));
 }
 
 void tst_WallpaperPortal::cleanup()
 {
     closeRenderWindowAndOwner(m_catalog);
-    settle();
 }
 
 frmLargeRender* tst_WallpaperPortal::drawn()
 {
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    settle();
-    m_picture = render->Picture1->image();
+    frmLargeRender* render = rendertesting::drawnRender(m_catalog);
+    m_picture = rendertesting::shownPicture(render);
     return render;
 }
 
@@ -406,30 +402,28 @@ void tst_WallpaperPortal::rememberedDenialIsTold()
             .arg(picturesFile()));
 }
 
-void tst_WallpaperPortal::noPortal()
+// Without a portal, or with one that has no Wallpaper backend, the user is
+// told the bus's reason and where the picture is kept.
+void tst_WallpaperPortal::unavailablePortalIsTold_data()
 {
-    frmLargeRender* render = drawn();
-    MessageBoxAnswerer messages;
-    chooseSetAsBackground(render);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
-    const QString text = messages.seen.first().text;
-    QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
-    QVERIFY2(text.contains(QLatin1String("org.freedesktop.portal.Desktop")), qPrintable(text));
-    QVERIFY2(text.contains(picturesFile()), qPrintable(text));
-    QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no portal") << QStringLiteral("org.freedesktop.portal.Desktop");
+    QTest::newRow("no Wallpaper backend") << QStringLiteral("No such interface");
 }
 
-void tst_WallpaperPortal::noWallpaperBackend()
+void tst_WallpaperPortal::unavailablePortalIsTold()
 {
+    QFETCH(QString, reason);
     frmLargeRender* render = drawn();
     MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     QTRY_COMPARE_WITH_TIMEOUT(messages.seen.size(), 1, 30000);
     const QString text = messages.seen.first().text;
     QVERIFY2(text.contains(QLatin1String("no desktop portal")), qPrintable(text));
-    QVERIFY2(text.contains(QLatin1String("No such interface")), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(picturesFile()), qPrintable(text));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
+    QVERIFY(render->findChild<QAction*>(QStringLiteral("mnuDesktopBackground"))->isEnabled());
 }
 
 // A request that the portal takes and never answers ends after the wait,
