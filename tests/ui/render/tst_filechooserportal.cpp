@@ -1,3 +1,4 @@
+#include "rendertesting.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/filecontents.h"
@@ -36,6 +37,14 @@ using namespace testsupport;
 // (noFileChooserBackend); with no portal (noPortal, and noReplyFallsBack
 // with a stand-in that never answers); and with no session bus (noBus). Where
 // no chooser answers, Qt's dialog opens as before.
+// Whether the chooser closed after its answer, and what went wrong when it
+// did not.
+struct ChooserAnswer
+{
+    bool answered = false;
+    QString failure;
+};
+
 class tst_FileChooserPortal : public QObject
 {
     Q_OBJECT
@@ -58,6 +67,11 @@ private:
     // Opens Save As from the popup menu, with the keyboard, and runs answer
     // while the program waits for the chooser.
     void saveAs(frmLargeRender* render, const std::function<void()>& answer);
+    // Opens Save As and, once the desktop's chooser shows and holds the
+    // keyboard, runs keys, which gives the chooser its answer or sets why it
+    // could not; the chooser must close after it.
+    ChooserAnswer answerChooser(frmLargeRender* render,
+        const std::function<void(const QString& chooser, QString& failure)>& keys);
     // Opens Save As and checks that Qt's dialog comes instead of the
     // desktop's, within wait milliseconds; the dialog is cancelled.
     void expectToolkitsDialog(int wait);
@@ -226,6 +240,18 @@ bool chooseSecondFilter(const QString& chooser)
     return true;
 }
 
+// Chooses the PNG filter, the second, and gives the name field the keyboard
+// back through its access key; the filter list has no key of its own.
+// Sets failure when the list did not open.
+void choosePngFilter(const QString& chooser, QString& failure)
+{
+    if (!chooseSecondFilter(chooser)) {
+        failure = QStringLiteral("the chooser's filter list did not open");
+        return;
+    }
+    press(QStringLiteral("alt+n"));
+}
+
 // A portal that takes every file chooser request and never answers the
 // call, as one whose backend hangs; it notes the requests closed.
 class SilentPortal : public QDBusVirtualObject
@@ -259,26 +285,18 @@ void tst_FileChooserPortal::init()
     QVERIFY(QDir().mkpath(m_pictures));
     for (const QString& file : QDir(m_pictures).entryList(QDir::Files))
         QVERIFY(QFile::remove(QDir(m_pictures).filePath(file)));
-    m_catalog = shownCatalogWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
-    DummyModule::SelectedSerial = QStringLiteral("217");
-    DummyModule::RenderWidth = 320;
-    DummyModule::RenderHeight = 200;
+    QVERIFY(rendertesting::showOwner(m_catalog, QStringLiteral("217"), { 320, 200 }));
 }
 
 void tst_FileChooserPortal::cleanup()
 {
     verifyModalsShown();
     closeRenderWindowAndOwner(m_catalog);
-    settle();
 }
 
 frmLargeRender* tst_FileChooserPortal::drawn()
 {
-    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
-    render->DrawBack();
-    settle();
-    return render;
+    return rendertesting::drawnRender(m_catalog);
 }
 
 void tst_FileChooserPortal::saveAs(frmLargeRender* render, const std::function<void()>& answer)
@@ -292,6 +310,35 @@ void tst_FileChooserPortal::saveAs(frmLargeRender* render, const std::function<v
     start.start(0);
     // Returns once Save As is done.
     QTest::keyClick(menu, Qt::Key_S);
+}
+
+ChooserAnswer tst_FileChooserPortal::answerChooser(frmLargeRender* render,
+    const std::function<void(const QString& chooser, QString& failure)>& keys)
+{
+    ChooserAnswer answer { false, QStringLiteral("the desktop's file chooser did not show") };
+    saveAs(render, [&] {
+        const QString chooser = shownChooser();
+        if (chooser.isEmpty())
+            return;
+        if (!focus(chooser)) {
+            closes(chooser);
+            answer.failure = QStringLiteral("the chooser did not take the keyboard");
+            return;
+        }
+        QString failure;
+        keys(chooser, failure);
+        if (!failure.isEmpty()) {
+            // Cancelled, so that the test fails with the reason instead of
+            // waiting for a chooser that nobody answers.
+            press(QStringLiteral("Escape"));
+            closes(chooser);
+            answer.failure = failure;
+            return;
+        }
+        answer.answered = closes(chooser);
+        answer.failure = QStringLiteral("the chooser did not close after its answer");
+    });
+    return answer;
 }
 
 void tst_FileChooserPortal::savesWhereTheChooserSays_data()
@@ -320,45 +367,25 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
     QFETCH(QByteArray, signature);
 
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = rendertesting::shownPicture(render);
     QString transientFor;
-    bool answered = false;
-    QString failure = QStringLiteral("the desktop's file chooser did not show");
-    saveAs(render, [&] {
-        const QString chooser = shownChooser();
-        if (chooser.isEmpty())
-            return;
-        // The chooser belongs to the render window, before which it stays,
-        // and the program takes no input meanwhile.
-        transientFor = tool(QStringLiteral("xprop"),
-            { QStringLiteral("-id"), chooser, QStringLiteral("WM_TRANSIENT_FOR") });
-        QVERIFY(QApplication::activeModalWidget() != nullptr);
-        if (!focus(chooser)) {
-            closes(chooser);
-            failure = QStringLiteral("the chooser did not take the keyboard");
-            return;
-        }
-        if (pngFilter) {
-            // The filter list has no key of its own: a click opens it, the
-            // arrow key and Return choose the second filter, and the name
-            // field takes the keyboard back through its access key.
-            if (!chooseSecondFilter(chooser)) {
-                // Cancelled, so that the test fails with the reason instead
-                // of waiting for a chooser that nobody answers.
-                press(QStringLiteral("Escape"));
-                closes(chooser);
-                failure = QStringLiteral("the chooser's filter list did not open");
-                return;
-            }
-            press(QStringLiteral("alt+n"));
-        }
-        if (!typed.isEmpty())
-            typeName(typed);
-        press(QStringLiteral("Return"));
-        answered = closes(chooser);
-        failure = QStringLiteral("the chooser did not close after its answer");
-    });
-    QVERIFY2(answered, qPrintable(failure));
+    const ChooserAnswer answer
+        = answerChooser(render, [&](const QString& chooser, QString& failure) {
+              // The chooser belongs to the render window, before which it stays,
+              // and the program takes no input meanwhile.
+              transientFor = tool(QStringLiteral("xprop"),
+                  { QStringLiteral("-id"), chooser, QStringLiteral("WM_TRANSIENT_FOR") });
+              QVERIFY(QApplication::activeModalWidget() != nullptr);
+              if (pngFilter) {
+                  choosePngFilter(chooser, failure);
+                  if (!failure.isEmpty())
+                      return;
+              }
+              if (!typed.isEmpty())
+                  typeName(typed);
+              press(QStringLiteral("Return"));
+          });
+    QVERIFY2(answer.answered, qPrintable(answer.failure));
     QVERIFY2(transientFor.endsWith(QStringLiteral("0x%1").arg(render->winId(), 0, 16)),
         qPrintable(transientFor));
     const QString path = QDir(m_pictures).filePath(saved);
@@ -398,31 +425,16 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
         asked = box->text();
         box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
     });
-    bool answered = false;
-    QString failure = QStringLiteral("the desktop's file chooser did not show");
-    saveAs(render, [&] {
-        const QString chooser = shownChooser();
-        if (chooser.isEmpty())
-            return;
-        if (!focus(chooser)) {
-            closes(chooser);
-            failure = QStringLiteral("the chooser did not take the keyboard");
-            return;
-        }
-        if (!chooseSecondFilter(chooser)) {
-            press(QStringLiteral("Escape"));
-            closes(chooser);
-            failure = QStringLiteral("the chooser's filter list did not open");
-            return;
-        }
-        press(QStringLiteral("alt+n"));
-        typeName(QStringLiteral("typed"));
-        answer.start();
-        press(QStringLiteral("Return"));
-        answered = closes(chooser);
-        failure = QStringLiteral("the chooser did not close after its answer");
-    });
-    QVERIFY2(answered, qPrintable(failure));
+    const ChooserAnswer answered
+        = answerChooser(render, [&](const QString& chooser, QString& failure) {
+              choosePngFilter(chooser, failure);
+              if (!failure.isEmpty())
+                  return;
+              typeName(QStringLiteral("typed"));
+              answer.start();
+              press(QStringLiteral("Return"));
+          });
+    QVERIFY2(answered.answered, qPrintable(answered.failure));
     QCOMPARE(asked, QStringLiteral("typed.png already exists.\nDo you want to replace it?"));
     if (replace) {
         QCOMPARE(fileContents(existing).left(4), QByteArray("\x89PNG", 4));
@@ -437,28 +449,13 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
 void tst_FileChooserPortal::cancelKeepsThePicture()
 {
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
-    bool answered = false;
-    QString failure = QStringLiteral("the desktop's file chooser did not show");
-    saveAs(render, [&] {
-        const QString chooser = shownChooser();
-        if (chooser.isEmpty())
-            return;
-        if (!focus(chooser)) {
-            closes(chooser);
-            failure = QStringLiteral("the chooser did not take the keyboard");
-            return;
-        }
-        press(QStringLiteral("Escape"));
-        answered = closes(chooser);
-        failure = QStringLiteral("the chooser did not close after its answer");
-    });
-    QVERIFY2(answered, qPrintable(failure));
-    QCOMPARE(frmLargeRender::loaded(), render);
-    QVERIFY(render->isVisible());
-    QCOMPARE(render->Picture1->image(), picture);
+    const QImage picture = rendertesting::shownPicture(render);
+    const ChooserAnswer answer
+        = answerChooser(render, [](const QString&, QString&) { press(QStringLiteral("Escape")); });
+    QVERIFY2(answer.answered, qPrintable(answer.failure));
     QCOMPARE(QDir(m_pictures).entryList(QDir::Files), QStringList());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    rendertesting::verifyStillShows(render, picture);
 }
 
 void tst_FileChooserPortal::expectToolkitsDialog(int wait)
