@@ -173,6 +173,197 @@ QStringList entries(const QString& folder)
         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The folder a row prepares its target in, which the unprivileged user may
+// read but not write; the program's output file lies beside it.
+struct TargetFolder
+{
+    QString folder;
+    QString target;
+    int fifoReader = -1;
+    int held = -1;
+    Node node { true, {} };
+
+    TargetFolder() = default;
+    TargetFolder(const TargetFolder&) = delete;
+    TargetFolder& operator=(const TargetFolder&) = delete;
+    ~TargetFolder()
+    {
+        if (fifoReader >= 0)
+            close(fifoReader);
+        if (held >= 0)
+            close(held);
+    }
+
+    // The name under /proc by which only the kernel follows the test's
+    // descriptor of the held file.
+    QString heldPath() const { return QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held); }
+};
+
+const QByteArray older = QByteArrayLiteral("an older picture");
+
+void prepare(const QTemporaryDir& scratch, Prepared prepared, const QString& name,
+    TargetFolder& made)
+{
+    made.folder = scratch.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(made.folder));
+    QVERIFY(QFile::setPermissions(scratch.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(made.folder,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther));
+    const QString& folder = made.folder;
+    const QString& target = made.target = folder + QLatin1Char('/') + name;
+    switch (prepared) {
+    case Prepared::Nothing:
+        break;
+    case Prepared::OlderFile:
+        QVERIFY(writeFile(target, older));
+        break;
+    case Prepared::FifoWithReader:
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+        // A reader that is there before the program starts; the picture
+        // fits the pipe's buffer, so it is read once the program has ended.
+        made.fifoReader
+            = open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(made.fifoReader >= 0);
+        break;
+    case Prepared::NullDevice:
+        made.node = makeDevice(target, S_IFCHR, 1, 3);
+        break;
+    case Prepared::FullDevice:
+        made.node = makeDevice(target, S_IFCHR, 1, 7);
+        break;
+    case Prepared::DeviceWithoutDriver:
+        // Major 240 is for local use, which no driver of the system takes.
+        made.node = makeDevice(target, S_IFCHR, 240, 7, true);
+        break;
+    case Prepared::BlockDevice:
+        // The program refuses it before it opens it; no test opens it either.
+        made.node = makeDevice(target, S_IFBLK, 7, 250);
+        break;
+    case Prepared::Socket:
+        made.node = makeSocket(target);
+        break;
+    case Prepared::Symlink:
+        QVERIFY(writeFile(folder + QStringLiteral("/old.bmp"), older));
+        QVERIFY(QFile::link(QStringLiteral("old.bmp"), target));
+        break;
+    case Prepared::DanglingSymlink:
+        QVERIFY(QFile::link(QStringLiteral("new.bmp"), target));
+        break;
+    case Prepared::SymlinkLoop:
+        QVERIFY(QFile::link(QStringLiteral("loop2"), target));
+        QVERIFY(QFile::link(QStringLiteral("loop"), folder + QStringLiteral("/loop2")));
+        break;
+    case Prepared::HeldFile:
+    case Prepared::HeldDeletedFile:
+        QVERIFY(writeFile(target, older));
+        made.held = open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(made.held >= 0);
+        if (prepared == Prepared::HeldDeletedFile)
+            QCOMPARE(unlink(QFile::encodeName(target).constData()), 0);
+        break;
+    }
+}
+
+QString outputFileIn(const QTemporaryDir& scratch)
+{
+    return scratch.filePath(QStringLiteral("output"));
+}
+
+// What the program gave back.
+struct Run
+{
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QString errors;
+};
+
+void run(const QTemporaryDir& scratch, const QString& file, Output output, bool unprivileged,
+    const TargetFolder& made, Run& ran)
+{
+    QProcess process;
+    const QString outputFile = outputFileIn(scratch);
+    if (output != Output::Pipe && output != Output::Closed) {
+        QVERIFY(writeFile(outputFile, earlierLines));
+        process.setStandardOutputFile(outputFile,
+            output == Output::AppendedFile ? QIODevice::Append : QIODevice::Truncate);
+    }
+    QString shown = file;
+    shown.replace(QLatin1Char('@'), made.folder);
+    shown.replace(QLatin1Char('%'), made.heldPath());
+    // printf(1) gives the bytes, so that a name need not be UTF-8.
+    process.setProgram(QStringLiteral("/bin/sh"));
+    QString script = QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\"");
+    if (output == Output::TruncatedFileAfterText)
+        script.prepend(QStringLiteral("printf 'earlier line\\n'; "));
+    else if (output == Output::Closed)
+        script.append(QStringLiteral(" >&-"));
+    process.setArguments(
+        { QStringLiteral("-c"), script, QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
+    if (unprivileged && geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(125);
+        });
+    }
+    process.start();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    ran.standardOutput = process.readAllStandardOutput();
+    ran.errors = QString::fromUtf8(process.readAllStandardError());
+    ran.exitCode = process.exitCode();
+}
+
+// What the program's standard output and the FIFO's reader received.
+void checkOutput(const QTemporaryDir& scratch, Output output, const QString& outputGot,
+    const Run& ran, TargetFolder& made)
+{
+    const bool piped = output == Output::Pipe || output == Output::Closed;
+    QByteArray received = piped ? ran.standardOutput : fileContents(outputFileIn(scratch));
+    if (outputGot == QLatin1String("nothing")) {
+        QCOMPARE(received, piped ? QByteArray() : earlierLines);
+    } else {
+        if (outputGot.startsWith(QLatin1String("earlier lines"))) {
+            QVERIFY(received.startsWith(earlierLines));
+            received.remove(0, earlierLines.size());
+        }
+        QVERIFY2(isPicture(received), received.left(64).toHex().constData());
+    }
+    if (made.fifoReader >= 0) {
+        QByteArray read(4096, '\0');
+        const ssize_t got = ::read(made.fifoReader, read.data(), static_cast<size_t>(read.size()));
+        close(made.fifoReader);
+        made.fifoReader = -1;
+        QVERIFY(got > 0);
+        read.truncate(got);
+        QVERIFY(isPicture(read));
+    }
+}
+
+// What is left at the target and beside it.
+void checkFolder(const TargetFolder& made, const QString& name, char typeBefore,
+    const QString& checked, Kept left, const QStringList& after)
+{
+    if (!name.isEmpty())
+        QCOMPARE(typeOf(made.target), typeBefore);
+    const QString checkedPath = made.folder + QLatin1Char('/') + checked;
+    switch (left) {
+    case Kept::Picture:
+        QCOMPARE(typeOf(checkedPath), '-');
+        QVERIFY(isPicture(fileContents(checkedPath)));
+        break;
+    case Kept::AsBefore:
+        if (typeBefore == '-')
+            QCOMPARE(fileContents(checkedPath), older);
+        break;
+    case Kept::Nothing:
+        break;
+    }
+    QCOMPARE(entries(made.folder), after);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Prepared)
@@ -315,154 +506,29 @@ void tst_SaveTargets::target()
         QSKIP(renderertest::othersCannotRunReason());
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    // The folder itself, which the unprivileged user may read but not write;
-    // the program's output file lies beside it.
-    const QString folder = scratch.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkdir(folder));
-    QVERIFY(QFile::setPermissions(scratch.path(),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-            | QFile::ExeOther));
-    QVERIFY(QFile::setPermissions(folder,
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-            | QFile::ExeOther));
-    const QString target = folder + QLatin1Char('/') + name;
-    const QByteArray older = QByteArrayLiteral("an older picture");
-    int fifoReader = -1;
-    int held = -1;
-    Node node { true, {} };
-    switch (prepared) {
-    case Prepared::Nothing:
-        break;
-    case Prepared::OlderFile:
-        QVERIFY(writeFile(target, older));
-        break;
-    case Prepared::FifoWithReader:
-        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
-        // A reader that is there before the program starts; the picture
-        // fits the pipe's buffer, so it is read once the program has ended.
-        fifoReader = open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        QVERIFY(fifoReader >= 0);
-        break;
-    case Prepared::NullDevice:
-        node = makeDevice(target, S_IFCHR, 1, 3);
-        break;
-    case Prepared::FullDevice:
-        node = makeDevice(target, S_IFCHR, 1, 7);
-        break;
-    case Prepared::DeviceWithoutDriver:
-        // Major 240 is for local use, which no driver of the system takes.
-        node = makeDevice(target, S_IFCHR, 240, 7, true);
-        break;
-    case Prepared::BlockDevice:
-        // The program refuses it before it opens it; no test opens it either.
-        node = makeDevice(target, S_IFBLK, 7, 250);
-        break;
-    case Prepared::Socket:
-        node = makeSocket(target);
-        break;
-    case Prepared::Symlink:
-        QVERIFY(writeFile(folder + QStringLiteral("/old.bmp"), older));
-        QVERIFY(QFile::link(QStringLiteral("old.bmp"), target));
-        break;
-    case Prepared::DanglingSymlink:
-        QVERIFY(QFile::link(QStringLiteral("new.bmp"), target));
-        break;
-    case Prepared::SymlinkLoop:
-        QVERIFY(QFile::link(QStringLiteral("loop2"), target));
-        QVERIFY(QFile::link(QStringLiteral("loop"), folder + QStringLiteral("/loop2")));
-        break;
-    case Prepared::HeldFile:
-    case Prepared::HeldDeletedFile:
-        QVERIFY(writeFile(target, older));
-        held = open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(held >= 0);
-        if (prepared == Prepared::HeldDeletedFile)
-            QCOMPARE(unlink(QFile::encodeName(target).constData()), 0);
-        break;
-    }
-    const auto closeHeld = qScopeGuard([&] {
-        if (held >= 0)
-            close(held);
-    });
-    if (!node.made)
-        QSKIP(qPrintable(node.problem));
-    const char typeBefore = typeOf(target);
+    TargetFolder made;
+    prepare(scratch, prepared, name, made);
+    if (QTest::currentTestFailed())
+        return;
+    if (!made.node.made)
+        QSKIP(qPrintable(made.node.problem));
+    const char typeBefore = typeOf(made.target);
 
-    QProcess process;
-    const QString outputFile = scratch.filePath(QStringLiteral("output"));
-    if (output != Output::Pipe && output != Output::Closed) {
-        QVERIFY(writeFile(outputFile, earlierLines));
-        process.setStandardOutputFile(outputFile,
-            output == Output::AppendedFile ? QIODevice::Append : QIODevice::Truncate);
-    }
-    QString shown = file;
-    shown.replace(QLatin1Char('@'), folder);
-    shown.replace(QLatin1Char('%'), QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held));
-    // printf(1) gives the bytes, so that a name need not be UTF-8.
-    process.setProgram(QStringLiteral("/bin/sh"));
-    QString script = QStringLiteral("exec \"$0\" 217 10x10 \"$(printf \"$1\")\"");
-    if (output == Output::TruncatedFileAfterText)
-        script.prepend(QStringLiteral("printf 'earlier line\\n'; "));
-    else if (output == Output::Closed)
-        script.append(QStringLiteral(" >&-"));
-    process.setArguments(
-        { QStringLiteral("-c"), script, QStringLiteral(PELLUMARA_RENDER_BINARY), shown });
-    if (unprivileged && geteuid() == 0) {
-        process.setChildProcessModifier([] {
-            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-                _exit(125);
-        });
-    }
-    process.start();
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    const QByteArray standardOutput = process.readAllStandardOutput();
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    QCOMPARE(process.exitCode(), exitCode);
-    message.replace(QLatin1Char('%'), QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(held));
+    Run ran;
+    run(scratch, file, output, unprivileged, made, ran);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(ran.exitCode, exitCode);
+    message.replace(QLatin1Char('%'), made.heldPath());
     const QString expected = message.isEmpty() ? QString()
                                                : QStringLiteral("pellumara-render: ")
-            + message.replace(QLatin1Char('@'), folder) + QLatin1Char('\n');
-    QCOMPARE(errors, expected);
-
-    // What the program's standard output and the FIFO's reader received.
-    const bool piped = output == Output::Pipe || output == Output::Closed;
-    QByteArray received = piped ? standardOutput : fileContents(outputFile);
-    if (outputGot == QLatin1String("nothing")) {
-        QCOMPARE(received, piped ? QByteArray() : earlierLines);
-    } else {
-        if (outputGot.startsWith(QLatin1String("earlier lines"))) {
-            QVERIFY(received.startsWith(earlierLines));
-            received.remove(0, earlierLines.size());
-        }
-        QVERIFY2(isPicture(received), received.left(64).toHex().constData());
-    }
-    if (fifoReader >= 0) {
-        QByteArray read(4096, '\0');
-        const ssize_t got = ::read(fifoReader, read.data(), static_cast<size_t>(read.size()));
-        close(fifoReader);
-        QVERIFY(got > 0);
-        read.truncate(got);
-        QVERIFY(isPicture(read));
-    }
-
-    // What is left at the target and beside it.
-    if (!name.isEmpty())
-        QCOMPARE(typeOf(target), typeBefore);
-    const QString checkedPath = folder + QLatin1Char('/') + checked;
-    switch (left) {
-    case Kept::Picture:
-        QCOMPARE(typeOf(checkedPath), '-');
-        QVERIFY(isPicture(fileContents(checkedPath)));
-        break;
-    case Kept::AsBefore:
-        if (typeBefore == '-')
-            QCOMPARE(fileContents(checkedPath), older);
-        break;
-    case Kept::Nothing:
-        break;
-    }
-    QCOMPARE(entries(folder), after);
+            + message.replace(QLatin1Char('@'), made.folder) + QLatin1Char('\n');
+    QCOMPARE(ran.errors, expected);
+    checkOutput(scratch, output, outputGot, ran, made);
+    if (QTest::currentTestFailed())
+        return;
+    checkFolder(made, name, typeBefore, checked, left, after);
 }
 
 void tst_SaveTargets::scene_data()
