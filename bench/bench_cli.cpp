@@ -83,15 +83,22 @@ std::string sizeText(const benchmark::State& state)
     return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
 }
 
-// 567, every channel computed pixel by pixel, as a 24-bit BMP.
-void BM_RenderBmp(benchmark::State& state)
+// 567, every channel computed pixel by pixel, into a new folder as the file
+// name says.
+void measureRender(benchmark::State& state, const QString& name)
 {
     QTemporaryDir dir(scratchRoot() + QStringLiteral("/bench_cli-XXXXXX"));
     const QString folder = dir.filePath(QStringLiteral("one"));
     measure(state,
         { renderBinary(), "--quiet", "567", sizeText(state),
-            (folder + QStringLiteral("/out.bmp")).toStdString() },
+            (folder + QLatin1Char('/') + name).toStdString() },
         folder);
+}
+
+// As a 24-bit BMP.
+void BM_RenderBmp(benchmark::State& state)
+{
+    measureRender(state, QStringLiteral("out.bmp"));
 }
 
 // The same picture over an older file of the same name, which the save
@@ -131,12 +138,7 @@ void BM_FloorBmp(benchmark::State& state)
 
 void BM_RenderPng(benchmark::State& state)
 {
-    QTemporaryDir dir(scratchRoot() + QStringLiteral("/bench_cli-XXXXXX"));
-    const QString folder = dir.filePath(QStringLiteral("one"));
-    measure(state,
-        { renderBinary(), "--quiet", "567", sizeText(state),
-            (folder + QStringLiteral("/out.png")).toStdString() },
-        folder);
+    measureRender(state, QStringLiteral("out.png"));
 }
 
 // The whole process's peak resident set, in MiB, beside the time.
