@@ -1,3 +1,4 @@
+#include "portaltesting.h"
 #include "rendertesting.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
@@ -516,11 +517,10 @@ void tst_FileChooserPortal::noPortal()
 void tst_FileChooserPortal::noReplyFallsBack()
 {
     SilentPortal silent;
-    QDBusConnection stand
-        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent"));
-    QVERIFY(stand.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &silent,
-        QDBusConnection::SubPath));
-    QVERIFY(stand.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    StandInPortal stand;
+    stand.answerWith(&silent);
+    if (QTest::currentTestFailed())
+        return;
     const int wait = static_cast<int>(FileChooserPortal::replyTimeout.count()) + 10000;
     expectToolkitsDialog(wait);
     QCOMPARE(silent.calls, 1);
@@ -528,8 +528,6 @@ void tst_FileChooserPortal::noReplyFallsBack()
     QVERIFY2(silent.closed.first().startsWith(
                  QStringLiteral("/org/freedesktop/portal/desktop/request/")),
         qPrintable(silent.closed.first()));
-    stand.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("silent"));
 }
 
 void tst_FileChooserPortal::noBus()

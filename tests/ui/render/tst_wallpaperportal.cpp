@@ -1,3 +1,4 @@
+#include "portaltesting.h"
 #include "rendertesting.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
@@ -431,11 +432,10 @@ void tst_WallpaperPortal::unavailablePortalIsTold()
 void tst_WallpaperPortal::noAnswerEndsTheWait()
 {
     SilentPortal silent;
-    QDBusConnection stand
-        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent"));
-    QVERIFY(stand.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &silent,
-        QDBusConnection::SubPath));
-    QVERIFY(stand.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    StandInPortal stand;
+    stand.answerWith(&silent);
+    if (QTest::currentTestFailed())
+        return;
 
     frmLargeRender* render = drawn();
     render->wallpaperPortal()->setAnswerTimeout(std::chrono::seconds(2));
@@ -455,10 +455,6 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
     QTRY_COMPARE(silent.closed, silent.requests);
     QVERIFY(render->mnuDesktopBackground->isEnabled());
     QCOMPARE(frmLargeRender::loaded(), render);
-
-    stand.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    stand.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("silent"));
 }
 
 QTEST_MAIN(tst_WallpaperPortal)
