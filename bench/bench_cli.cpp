@@ -61,20 +61,29 @@ std::string renderBinary()
     return chosen.isEmpty() ? std::string(PELLUMARA_RENDER_BINARY) : chosen.toStdString();
 }
 
+// One measured run of command into folder, emptied outside the measured
+// time; false, the benchmark told, when the process failed.
+bool runIntoEmptyFolder(benchmark::State& state, const std::vector<std::string>& command,
+    const QString& folder)
+{
+    state.PauseTiming();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    // The files of the previous iteration go to the disk before the next is measured.
+    sync();
+    state.ResumeTiming();
+    if (run(command))
+        return true;
+    state.SkipWithError("the process failed");
+    return false;
+}
+
 void measure(benchmark::State& state, const std::vector<std::string>& command,
     const QString& folder)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        // The files of the previous iteration go to the disk before the next is measured.
-        sync();
-        state.ResumeTiming();
-        if (!run(command)) {
-            state.SkipWithError("the process failed");
+        if (!runIntoEmptyFolder(state, command, folder))
             break;
-        }
     }
 }
 
@@ -147,18 +156,12 @@ void BM_PeakMemory(benchmark::State& state)
     QTemporaryDir dir(scratchRoot() + QStringLiteral("/bench_cli-XXXXXX"));
     const QString folder = dir.filePath(QStringLiteral("one"));
     const char* name = state.range(2) != 0 ? "/out.png" : "/out.bmp";
+    const std::vector<std::string> command { renderBinary(), "--quiet", "567", sizeText(state),
+        (folder + QString::fromLatin1(name)).toStdString() };
     long peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        sync();
-        state.ResumeTiming();
-        if (!run({ renderBinary(), "--quiet", "567", sizeText(state),
-                (folder + QString::fromLatin1(name)).toStdString() })) {
-            state.SkipWithError("the process failed");
+        if (!runIntoEmptyFolder(state, command, folder))
             break;
-        }
         peak = std::max(peak, lastPeakKibibytes);
     }
     QDir(folder).removeRecursively();
