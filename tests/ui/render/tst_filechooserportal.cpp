@@ -30,14 +30,6 @@
 
 using namespace testsupport;
 
-// Save As through the desktop's own file chooser, on the private session
-// bus and X server that tests/support/with-portal and with-xvfb give it.
-// ctest runs it four times: with the GTK backend's chooser, answered with
-// key presses as a user answers it (savesWhereTheChooserSays,
-// extensionAddedAsksBeforeReplacing, cancelKeepsThePicture); with a portal that has no file chooser
-// (noFileChooserBackend); with no portal (noPortal, and noReplyFallsBack
-// with a stand-in that never answers); and with no session bus (noBus). Where
-// no chooser answers, Qt's dialog opens as before.
 // Whether the chooser closed after its answer, and what went wrong when it
 // did not.
 struct ChooserAnswer
@@ -46,6 +38,14 @@ struct ChooserAnswer
     QString failure;
 };
 
+// Save As through the desktop's own file chooser, on the private session
+// bus and X server that tests/support/with-portal and with-xvfb give it.
+// ctest runs it four times: with the GTK backend's chooser, answered with
+// key presses as a user answers it (savesWhereTheChooserSays,
+// extensionAddedAsksBeforeReplacing, cancelKeepsThePicture); with a portal that has no file chooser
+// (noFileChooserBackend); with no portal (noPortal, and noReplyFallsBack
+// with a stand-in that never answers); and with no session bus (noBus). Where
+// no chooser answers, Qt's dialog opens as before.
 class tst_FileChooserPortal : public QObject
 {
     Q_OBJECT
@@ -426,7 +426,7 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
         asked = box->text();
         box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
     });
-    const ChooserAnswer answered
+    const ChooserAnswer chosen
         = answerChooser(render, [&](const QString& chooser, QString& failure) {
               choosePngFilter(chooser, failure);
               if (!failure.isEmpty())
@@ -435,7 +435,7 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
               answer.start();
               press(QStringLiteral("Return"));
           });
-    QVERIFY2(answered.answered, qPrintable(answered.failure));
+    QVERIFY2(chosen.answered, qPrintable(chosen.failure));
     QCOMPARE(asked, QStringLiteral("typed.png already exists.\nDo you want to replace it?"));
     if (replace) {
         QCOMPARE(fileContents(existing).left(4), QByteArray("\x89PNG", 4));
