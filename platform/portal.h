@@ -55,8 +55,8 @@ const QDBusArgument& readStructure(const QDBusArgument& argument, Members&... me
 }
 
 // One open request of a portal client: the object the portal answers it on,
-// listened to from before the call goes out until the request ends, so that
-// answered() comes once at most.
+// listened to from before the call goes out until the request ends; an
+// answer on any other path, or after the end, is not heard.
 class Request : public QObject
 {
     Q_OBJECT

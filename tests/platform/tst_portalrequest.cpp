@@ -16,8 +16,8 @@ class tst_PortalRequest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void answerComesOnce_data();
-    void answerComesOnce();
+    void answerIsHeardOnTheListenedPath_data();
+    void answerIsHeardOnTheListenedPath();
     void closeGoesToTheRequest();
 };
 
@@ -92,10 +92,10 @@ void tst_PortalRequest::cleanupTestCase()
 }
 
 // Only the path listened on last is heard, and nothing after the request
-// stops listening; each answer comes once. The answers a row sends that
-// must not be heard go first: the bus keeps one sender's order, so that the
-// last answer heard shows that none before it was.
-void tst_PortalRequest::answerComesOnce_data()
+// stops listening; each answer there is heard once. The answers a row sends
+// that must not be heard go first: the bus keeps one sender's order, so that
+// the last answer heard shows that none before it was.
+void tst_PortalRequest::answerIsHeardOnTheListenedPath_data()
 {
     QTest::addColumn<bool>("follow");
     QTest::addColumn<bool>("stop");
@@ -104,7 +104,7 @@ void tst_PortalRequest::answerComesOnce_data()
     QTest::newRow("stopped listening") << false << true;
 }
 
-void tst_PortalRequest::answerComesOnce()
+void tst_PortalRequest::answerIsHeardOnTheListenedPath()
 {
     QFETCH(bool, follow);
     QFETCH(bool, stop);
