@@ -70,12 +70,6 @@ void answer(const QString& path, uint response)
     QVERIFY(standIn().send(signal));
 }
 
-struct Answer
-{
-    uint response = 0;
-    QVariantMap results;
-};
-
 } // namespace
 
 void tst_PortalRequest::initTestCase()
@@ -92,9 +86,11 @@ void tst_PortalRequest::cleanupTestCase()
 }
 
 // Only the path listened on last is heard, and nothing after the request
-// stops listening; each answer there is heard once. The answers a row sends
-// that must not be heard go first: the bus keeps one sender's order, so that
-// the last answer heard shows that none before it was.
+// stops listening; each answer there is heard once. An answer that must not
+// be heard goes to a witness on the same connection, which hears it, before
+// the answers that must be heard go out one at a time: the connection hands
+// on its signals as they come, so that the request would have heard the
+// unwanted answer among them.
 void tst_PortalRequest::answerIsHeardOnTheListenedPath_data()
 {
     QTest::addColumn<bool>("follow");
@@ -112,43 +108,44 @@ void tst_PortalRequest::answerIsHeardOnTheListenedPath()
     const QString tokenPath = portal::requestPathFor(QDBusConnection::sessionBus(), token);
 
     portal::Request request;
-    QList<Answer> heard;
+    QList<uint> heard;
+    QVariantMap firstResults;
     connect(&request, &portal::Request::answered, this,
         [&](uint response, const QVariantMap& results) {
-            heard.append({ response, results });
+            if (heard.isEmpty())
+                firstResults = results;
+            heard.append(response);
         });
     request.listen(QDBusConnection::sessionBus(), token);
     QCOMPARE(request.path(), tokenPath);
     if (follow) {
         request.follow(otherPath);
         QCOMPARE(request.path(), otherPath);
-        answer(tokenPath, 2);
-    } else {
-        answer(otherPath, 2);
     }
     const QString listened = request.path();
     if (stop) {
         request.stopListening();
         QCOMPARE(request.path(), QString());
-        answer(listened, 1);
-        // A second request on the same path shows where the bus's queue
-        // has got to.
-        portal::Request later;
-        QList<uint> laterHeard;
-        connect(&later, &portal::Request::answered, this,
-            [&](uint response, const QVariantMap&) { laterHeard.append(response); });
-        later.listen(QDBusConnection::sessionBus(), token);
-        answer(listened, 0);
-        QTRY_COMPARE(laterHeard, QList<uint> { 0 });
-        QCOMPARE(heard.size(), 0);
+    }
+
+    portal::Request witness;
+    QList<uint> witnessed;
+    connect(&witness, &portal::Request::answered, this,
+        [&](uint response, const QVariantMap&) { witnessed.append(response); });
+    const QString unheard = stop ? listened : follow ? tokenPath : otherPath;
+    witness.follow(unheard);
+    answer(unheard, 2);
+    QTRY_COMPARE(witnessed, QList<uint> { 2 });
+    if (stop) {
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(heard, QList<uint>());
         return;
     }
     answer(listened, 1);
+    QTRY_COMPARE(heard, QList<uint> { 1 });
+    QCOMPARE(firstResults.value(QStringLiteral("response")).toUInt(), 1u);
     answer(listened, 0);
-    QTRY_COMPARE(heard.size(), 2);
-    QCOMPARE(heard.at(0).response, 1u);
-    QCOMPARE(heard.at(0).results.value(QStringLiteral("response")).toUInt(), 1u);
-    QCOMPARE(heard.at(1).response, 0u);
+    QTRY_COMPARE(heard, (QList<uint> { 1, 0 }));
 }
 
 // Close goes to the request's own object, and once the request no longer
