@@ -224,7 +224,7 @@ void tst_Language::pictureInformationReadsTheLanguage()
 void tst_Language::refusedSizeReadsTheLanguage()
 {
     const MessageBoxSeen seen = messageBoxDuring([] {
-        rendersize::showProblem(frmCatalog::instance(),
+        rendersizewarning::showProblem(frmCatalog::instance(),
             rendersize::problem(0, 100).value_or(QString()));
     });
     QVERIFY(seen.shown);

@@ -559,5 +559,5 @@ void frmLargeRender::refuse(const QString& problem)
 {
     const QPointer<QWidget> catalogWindow = parentWidget();
     ReturnToCatalog();
-    rendersize::showProblem(catalogWindow, problem);
+    rendersizewarning::showProblem(catalogWindow, problem);
 }

@@ -418,7 +418,7 @@ void frmSelectSize::cmdSendSize_Click()
     if (!problem)
         problem = rendersize::memoryProblem(DummyModule::RenderWidth, DummyModule::RenderHeight);
     if (problem) {
-        rendersize::showProblem(this, *problem);
+        rendersizewarning::showProblem(this, *problem);
         return;
     }
     // The render window shows, and takes the keyboard, before the dialog
