@@ -68,7 +68,7 @@ private:
     QSize drawingAreaSize() const;
 
     Border m_border;
-    TwipScale m_scale = TwipScale::forScreen();
+    TwipScale m_scale;
     QColor m_backColor;
     QString m_tag;
     mutable QImage m_image;

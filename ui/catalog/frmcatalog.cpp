@@ -10,6 +10,7 @@
 #include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
+#include "platform/screens.h"
 #include "platform/vbscrollbar.h"
 #include "ui/catalog/captionbutton.h"
 #include "ui/catalog/combinations.h"
@@ -18,7 +19,6 @@
 #include "ui/catalog/thumbnailpane.h"
 #include "ui/progress/frmprogress.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 
 namespace {
@@ -193,7 +192,7 @@ frmCatalog::frmCatalog()
     : QWidget(nullptr,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint)
-    , m_scale(TwipScale::forScreen())
+    , m_scale(TwipScale::forWidget(this))
 {
     accessibility::install();
     accessibility::setRole(this, QAccessible::Window);
@@ -331,9 +330,11 @@ bool frmCatalog::isLoaded()
 void frmCatalog::showAtStart()
 {
     frmCatalog* window = instance();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-            screen->availableGeometry()));
+    // A window with a frame and a title bar is centred on the part of the
+    // screen that the desktop's panels leave to windows.
+    if (const QScreen* screen = screenOf(window); screen != nullptr)
+        window->setGeometry(
+            QRect(centredTopLeft(window->size(), screen->availableGeometry()), window->size()));
     window->show();
     // The keyboard goes to the window at start, also where no window
     // manager gives it the input focus.

@@ -117,8 +117,7 @@ void frmLargeRender::load()
 
 void frmLargeRender::setDesignValues()
 {
-    const TwipScale scale = TwipScale::forScreen();
-    resize(scale.toPixels(QSize(3255, 1965)));
+    resize(TwipScale::forWidget(this).toPixels(QSize(3255, 1965)));
     setAccessibleName(tr("Rendered picture"));
     Picture1->setAccessibleName(tr("Picture"));
     Picture1->setFont(fonts::arial(20.25, false, true));

@@ -176,8 +176,8 @@ void storeTypedSize(QLineEdit* box, std::int32_t& stored)
 
 frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     // A modal dialog of the catalog, which every desktop places over it.
-    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow,
-        TwipScale::forScreen(), Qt::Dialog)
+    : DialogFrameWindow(TwipScale::forWidget(catalogWindow).toPixels(QSize(6330, 3195)),
+        catalogWindow, TwipScale::forWidget(catalogWindow), Qt::Dialog)
     , m_catalogWindow(catalogWindow)
 {
     accessibility::install();
@@ -247,7 +247,7 @@ void frmSelectSize::placeControls()
         { cmdSendSize, QRect(4800, 600, 495, 735) },
         { cmdCancel, QRect(4800, 1440, 495, 735) },
     };
-    const TwipScale scale = TwipScale::forScreen();
+    const TwipScale& scale = twipScale();
     for (const auto& [control, twips] : placements)
         setTwipGeometry(control, twips, scale);
 }
@@ -309,7 +309,7 @@ void frmSelectSize::Form_Load()
     // The region's numbers are pixels at 96 dpi, measured from the window's
     // outer corner: Shape1's box widened by a pixel. They grow with the
     // twips, as the frame and the controls inside the oval do.
-    const TwipScale scale = TwipScale::forScreen();
+    const TwipScale& scale = twipScale();
     windowregion::setWindowRegion(this,
         windowregion::createEllipticRegion(scale.designPixelsX(3), scale.designPixelsY(3),
             scale.designPixelsX(422), scale.designPixelsY(214)),
@@ -360,7 +360,7 @@ void frmSelectSize::mouseMoveEvent(QMouseEvent* event)
 
 void frmSelectSize::Form_MouseDown(Qt::MouseButton, QPointF position)
 {
-    const TwipScale scale = TwipScale::forWidget(this);
+    const TwipScale& scale = twipScale();
     DragStartX = static_cast<float>(scale.toTwipsX(position.x()));
     DragStartY = static_cast<float>(scale.toTwipsY(position.y()));
 }
@@ -369,7 +369,7 @@ void frmSelectSize::Form_MouseMove(Qt::MouseButtons buttons, QPointF position)
 {
     if (buttons != Qt::LeftButton)
         return;
-    const TwipScale scale = TwipScale::forWidget(this);
+    const TwipScale& scale = twipScale();
     const double left = scale.toTwipsX(x()) + scale.toTwipsX(position.x()) - DragStartX;
     const double top = scale.toTwipsY(y()) + scale.toTwipsY(position.y()) - DragStartY;
     move(scale.toPixelsX(left), scale.toPixelsY(top));

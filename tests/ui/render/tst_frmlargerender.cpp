@@ -453,7 +453,7 @@ void tst_frmLargeRender::loadAfterCloseStartsFromTheDesign()
     QCOMPARE(frmLargeRender::loaded(), render);
     QCOMPARE(render->parentWidget(), m_catalog);
     QVERIFY(render->isVisible());
-    const QSize design = TwipScale::forScreen().toPixels(QSize(3255, 1965));
+    const QSize design = TwipScale::forWidget(render).toPixels(QSize(3255, 1965));
     QCOMPARE(render->size(), design);
     QCOMPARE(render->Picture1->geometry(), QRect(QPoint(0, 0), design));
     QImage blank(design, QImage::Format_RGB32);
@@ -503,7 +503,8 @@ void tst_frmLargeRender::closedWindowKeepsNoPicture()
     QVERIFY(render->width() <= screen.width() && render->height() <= screen.height());
     const QPointer<frmLargeRender> closed = render;
     render->close();
-    QCOMPARE(render->Picture1->imageSize(), TwipScale::forScreen().toPixels(QSize(3255, 1965)));
+    QCOMPARE(render->Picture1->imageSize(),
+        TwipScale::forWidget(render).toPixels(QSize(3255, 1965)));
     settle();
     QVERIFY(closed != nullptr);
 
