@@ -48,7 +48,8 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     Progress = new PictureBox(client());
     Progress->setBackColor(palette().color(QPalette::HighlightedText));
     Progress->setFont(fonts::arial(15.75, true));
-    // The window has no owner to take the screen from until it is centred.
+    // The bar is made before the window stands on its screen, so it takes
+    // the window's scale rather than finding one of its own.
     Progress->setTwipScale(scale);
     setTwipGeometry(Progress, QRect(120, 480, 6975, 495), scale);
     Progress->clear();

@@ -21,8 +21,9 @@ class frmProgress : public DialogFrameWindow, public ProgressDisplay
     Q_OBJECT
 
 public:
-    // The window has no owner; it is centred on the screen of screenWindow,
-    // the window whose work it shows (see screenOf).
+    // The window has no owner; it is centred on, and measures its twips by,
+    // the screen of screenWindow, the window whose work it shows (see
+    // screenOf).
     explicit frmProgress(const QWidget* screenWindow = nullptr);
     ~frmProgress() override;
 
