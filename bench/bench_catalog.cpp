@@ -6,6 +6,7 @@
 #include "bench/qtbenchmain.h"
 #include "engine/combination.h"
 #include "platform/vbscrollbar.h"
+#include "tests/support/controls.h"
 #include "tests/support/eventloop.h"
 #include "ui/catalog/frmcatalog.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using testsupport::control;
 using testsupport::settle;
 
 frmCatalog* fullRangeCatalog()
@@ -23,7 +25,7 @@ frmCatalog* fullRangeCatalog()
     frmCatalog* catalog = frmCatalog::instance();
     catalog->show();
     for (int k = 4; k <= 6; ++k)
-        catalog->scl[k]->setValue(7);
+        control<VbScrollBar>(catalog, "scl", k)->setValue(7);
     return catalog;
 }
 
@@ -31,11 +33,11 @@ void BM_GenerateFullRanges(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
     for (auto _ : state) {
-        catalog->cmdGenerate->click();
+        control<QPushButton>(catalog, "cmdGenerate")->click();
         state.PauseTiming();
         if (catalog->PictureCount != combination::count)
             state.SkipWithError("Generate did not add every combination's thumbnail");
-        catalog->cmdUnload->click();
+        control<QPushButton>(catalog, "cmdUnload")->click();
         settle();
         state.ResumeTiming();
     }
@@ -47,10 +49,10 @@ void BM_UnloadFullCatalog(benchmark::State& state)
     frmCatalog* catalog = fullRangeCatalog();
     for (auto _ : state) {
         state.PauseTiming();
-        catalog->cmdGenerate->click();
+        control<QPushButton>(catalog, "cmdGenerate")->click();
         settle();
         state.ResumeTiming();
-        catalog->cmdUnload->click();
+        control<QPushButton>(catalog, "cmdUnload")->click();
         state.PauseTiming();
         if (catalog->PictureCount != 0)
             state.SkipWithError("Unload Pictures left thumbnails");
@@ -67,11 +69,11 @@ void BM_RepaintAfterGenerate(benchmark::State& state)
     frmCatalog* catalog = fullRangeCatalog();
     for (auto _ : state) {
         state.PauseTiming();
-        catalog->cmdGenerate->click();
+        control<QPushButton>(catalog, "cmdGenerate")->click();
         state.ResumeTiming();
         settle();
         state.PauseTiming();
-        catalog->cmdUnload->click();
+        control<QPushButton>(catalog, "cmdUnload")->click();
         settle();
         state.ResumeTiming();
     }

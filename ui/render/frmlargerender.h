@@ -53,6 +53,11 @@ public:
     // wait for it or shorten its wait.
     WallpaperPortal* wallpaperPortal() const { return m_wallpaper; }
 
+    // The Save As dialog's settings. Unlike the window's controls they are no
+    // child object that a test could find by name, and tests read what a load
+    // sets in them and preset the folder or name the dialog opens with.
+    SaveAsDialog& saveAsSettings() { return cdlSaveAs; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

@@ -1,4 +1,5 @@
 #include "sizedialogtesting.h"
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
 
@@ -134,7 +135,8 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     DummyModule::SelectedSerial = QStringLiteral("217");
     QSize offered;
     onNextModal<frmSelectSize>([typedSize, &offered](frmSelectSize* dialog) {
-        offered = QSize(dialog->txtWUser->text().toInt(), dialog->txtHUser->text().toInt());
+        offered = QSize(control<QLineEdit>(dialog, "txtWUser")->text().toInt(),
+            control<QLineEdit>(dialog, "txtHUser")->text().toInt());
         sendSize(dialog, typedSize);
     });
     ProgressWatcher watcher;
@@ -147,8 +149,9 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     QVERIFY(render != nullptr);
     QCOMPARE(render->geometry(), renderWindow);
     // The picture's centre is the window's, also where the picture is larger.
-    QCOMPARE(render->Picture1->size(), typedSize.isValid() ? typedSize : offered);
-    QCOMPARE(render->Picture1->geometry().center(), render->rect().center());
+    QCOMPARE(control<PictureBox>(render, "Picture1")->size(),
+        typedSize.isValid() ? typedSize : offered);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->geometry().center(), render->rect().center());
     QCOMPARE(watcher.shown.size(), 1);
     QCOMPARE(watcher.shown.first(), QRect(progressWindow, QSize(485, 79)));
 }
