@@ -32,12 +32,15 @@ frmCatalog* fullRangeCatalog()
 void BM_GenerateFullRanges(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
+    // Found before the timing, which measures the clicks alone.
+    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
-        control<QPushButton>(catalog, "cmdGenerate")->click();
+        cmdGenerate->click();
         state.PauseTiming();
         if (catalog->PictureCount != combination::count)
             state.SkipWithError("Generate did not add every combination's thumbnail");
-        control<QPushButton>(catalog, "cmdUnload")->click();
+        cmdUnload->click();
         settle();
         state.ResumeTiming();
     }
@@ -47,12 +50,14 @@ BENCHMARK(BM_GenerateFullRanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_UnloadFullCatalog(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
+    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         state.PauseTiming();
-        control<QPushButton>(catalog, "cmdGenerate")->click();
+        cmdGenerate->click();
         settle();
         state.ResumeTiming();
-        control<QPushButton>(catalog, "cmdUnload")->click();
+        cmdUnload->click();
         state.PauseTiming();
         if (catalog->PictureCount != 0)
             state.SkipWithError("Unload Pictures left thumbnails");
@@ -67,13 +72,15 @@ BENCHMARK(BM_UnloadFullCatalog)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_RepaintAfterGenerate(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
+    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         state.PauseTiming();
-        control<QPushButton>(catalog, "cmdGenerate")->click();
+        cmdGenerate->click();
         state.ResumeTiming();
         settle();
         state.PauseTiming();
-        control<QPushButton>(catalog, "cmdUnload")->click();
+        cmdUnload->click();
         settle();
         state.ResumeTiming();
     }
