@@ -27,9 +27,6 @@ public:
     explicit frmProgress(const QWidget* screenWindow = nullptr);
     ~frmProgress() override;
 
-    QLabel* lblCaption;
-    PictureBox* Progress;
-
     void DisplayProgress(float Percent) override;
 
     // Replaces the clock that paces the repaints, so that tests can step it.
@@ -49,6 +46,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The controls. Each carries its design name as its object name, by which
+    // tests and tools find it.
+    QLabel* lblCaption;
+    PictureBox* Progress;
+
     void repaintBar();
 
     FramePacer m_pacer;

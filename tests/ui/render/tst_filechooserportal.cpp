@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/filecontents.h"
@@ -320,7 +321,7 @@ void tst_FileChooserPortal::savesWhereTheChooserSays()
     QFETCH(QByteArray, signature);
 
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     QString transientFor;
     bool answered = false;
     QString failure = QStringLiteral("the desktop's file chooser did not show");
@@ -437,7 +438,7 @@ void tst_FileChooserPortal::extensionAddedAsksBeforeReplacing()
 void tst_FileChooserPortal::cancelKeepsThePicture()
 {
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     bool answered = false;
     QString failure = QStringLiteral("the desktop's file chooser did not show");
     saveAs(render, [&] {
@@ -456,7 +457,7 @@ void tst_FileChooserPortal::cancelKeepsThePicture()
     QVERIFY2(answered, qPrintable(failure));
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
-    QCOMPARE(render->Picture1->image(), picture);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image(), picture);
     QCOMPARE(QDir(m_pictures).entryList(QDir::Files), QStringList());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "sizedialogtesting.h"
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 #include "support/namedscreen.h"
 #include "support/ownerwindow.h"
@@ -126,7 +127,8 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     DummyModule::SelectedSerial = QStringLiteral("217");
     QSize offered;
     onNextModal<frmSelectSize>([typedSize, &offered](frmSelectSize* dialog) {
-        offered = QSize(dialog->txtWUser->text().toInt(), dialog->txtHUser->text().toInt());
+        offered = QSize(control<QLineEdit>(dialog, "txtWUser")->text().toInt(),
+            control<QLineEdit>(dialog, "txtHUser")->text().toInt());
         sendSize(dialog, typedSize);
     });
     ProgressWatcher watcher;
@@ -139,8 +141,9 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     QVERIFY(render != nullptr);
     QCOMPARE(render->geometry(), renderWindow);
     // The picture's centre is the window's, also where the picture is larger.
-    QCOMPARE(render->Picture1->size(), typedSize.isValid() ? typedSize : offered);
-    QCOMPARE(render->Picture1->geometry().center(), render->rect().center());
+    QCOMPARE(control<PictureBox>(render, "Picture1")->size(),
+        typedSize.isValid() ? typedSize : offered);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->geometry().center(), render->rect().center());
     QCOMPARE(watcher.shown.size(), 1);
     QCOMPARE(watcher.shown.first(), QRect(progressWindow, QSize(485, 79)));
 }

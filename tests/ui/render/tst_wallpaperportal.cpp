@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/modaldialogs.h"
@@ -167,7 +168,7 @@ frmLargeRender* tst_WallpaperPortal::drawn()
     frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
     render->DrawBack();
     settle();
-    m_picture = render->Picture1->image();
+    m_picture = control<PictureBox>(render, "Picture1")->image();
     return render;
 }
 
@@ -244,7 +245,7 @@ void tst_WallpaperPortal::setsTheBackground()
     // The picture is kept in the pictures folder before the desktop sees
     // it, and the window stays usable while the desktop asks.
     QVERIFY(QFileInfo::exists(picturesFile()));
-    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QVERIFY(!control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     const QString dialog = shownPreview();
     QVERIFY(!dialog.isEmpty());
     // The portal's dialog belongs to the render window, before which it
@@ -259,7 +260,7 @@ void tst_WallpaperPortal::setsTheBackground()
     QCOMPARE(messages.seen.first().text,
         QStringLiteral("The picture %1 is now the desktop background.").arg(picturesFile()));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Information);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QCOMPARE(frmLargeRender::loaded(), render);
 
     QString file;
@@ -334,7 +335,7 @@ void tst_WallpaperPortal::failureOfTheDesktopIsTold()
                        "%1.")
             .arg(picturesFile()));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QVERIFY(QDir(copy).removeRecursively());
 }
 
@@ -417,7 +418,7 @@ void tst_WallpaperPortal::noPortal()
     QVERIFY2(text.contains(QLatin1String("org.freedesktop.portal.Desktop")), qPrintable(text));
     QVERIFY2(text.contains(picturesFile()), qPrintable(text));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
 }
 
 void tst_WallpaperPortal::noWallpaperBackend()
@@ -448,7 +449,7 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
     MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     QTRY_COMPARE_WITH_TIMEOUT(silent.requests.size(), 1, 10000);
-    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QVERIFY(!control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
         m_picture);
@@ -459,7 +460,7 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
                        "probably not changed. The picture is saved as %1.")
             .arg(picturesFile()));
     QTRY_COMPARE(silent.closed, silent.requests);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QCOMPARE(frmLargeRender::loaded(), render);
 
     stand.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
