@@ -19,6 +19,8 @@
 #include "ui/catalog/thumbnailpane.h"
 #include "ui/progress/frmprogress.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -50,14 +52,9 @@ constexpr int selectorStartStyle = 1;
 // The channels' names for assistive technology, in the user's language.
 QString channelName(int channel)
 {
-    switch (channel) {
-    case 0:
-        return frmCatalog::tr("Red");
-    case 1:
-        return frmCatalog::tr("Green");
-    default:
-        return frmCatalog::tr("Blue");
-    }
+    static constexpr const char* names[] { QT_TRANSLATE_NOOP("frmCatalog", "Red"),
+        QT_TRANSLATE_NOOP("frmCatalog", "Green"), QT_TRANSLATE_NOOP("frmCatalog", "Blue") };
+    return frmCatalog::tr(names[std::clamp(channel, 0, 2)]);
 }
 const QColor channelColours[] { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
 

@@ -5,6 +5,7 @@
 #include "core/rendersize.h"
 #include "platform/accessibility.h"
 #include "platform/controlnames.h"
+#include "platform/eventfilter.h"
 #include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/screens.h"
@@ -94,26 +95,18 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
 // An option's access key chooses the option before it moves the focus there:
 // the toolkit moves the focus first and checks the option a moment later, so
 // a screen reader announced the option as not selected.
-class AccessKeyChoosesFirst : public QObject
+bool chooseBeforeFocus(QObject* watched, QEvent* event)
 {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut)
-            return false;
-        auto* button = static_cast<QRadioButton*>(watched);
-        const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (shortcut->isAmbiguous() || shortcut->key() != button->shortcut()
-            || !button->isEnabled())
-            return false;
-        button->click();
-        button->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    }
-};
+    if (event->type() != QEvent::Shortcut)
+        return false;
+    auto* button = static_cast<QRadioButton*>(watched);
+    const auto* shortcut = static_cast<QShortcutEvent*>(event);
+    if (shortcut->isAmbiguous() || shortcut->key() != button->shortcut() || !button->isEnabled())
+        return false;
+    button->click();
+    button->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
 
 // An option button with an access key that leaves its caption as it is
 // drawn, named for assistive technology where the caption alone is unclear.
@@ -122,7 +115,7 @@ QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QStr
 {
     auto* button = new QRadioButton(caption, parent);
     button->setShortcut(QKeyCombination(Qt::AltModifier, accessKey));
-    button->installEventFilter(new AccessKeyChoosesFirst(button));
+    button->installEventFilter(new FunctionEventFilter(chooseBeforeFocus, button));
     if (!name.isEmpty())
         button->setAccessibleName(name);
     return button;
