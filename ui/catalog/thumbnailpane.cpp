@@ -14,19 +14,13 @@ ThumbnailPane* paneOf(const QWidget* widget)
 }
 
 // A thumbnail as a cell of the pane's table.
-class ThumbnailAccessible : public QAccessibleWidget, public QAccessibleTableCellInterface
+class ThumbnailAccessible : public accessibility::WidgetWith<QAccessibleTableCellInterface,
+                                QAccessible::TableCellInterface>
 {
 public:
     explicit ThumbnailAccessible(PictureBox* thumbnail)
-        : QAccessibleWidget(thumbnail, QAccessible::Cell)
+        : WidgetWith(thumbnail, QAccessible::Cell)
     {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TableCellInterface)
-            return static_cast<QAccessibleTableCellInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
     QAccessible::State state() const override
@@ -89,19 +83,13 @@ private:
 
 // The pane as a table: the thumbnails are its cells, in rows of ten; the
 // page bar follows them.
-class PaneAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class PaneAccessible
+    : public accessibility::WidgetWith<QAccessibleTableInterface, QAccessible::TableInterface>
 {
 public:
     explicit PaneAccessible(ThumbnailPane* pane)
-        : QAccessibleWidget(pane, QAccessible::Table)
+        : WidgetWith(pane, QAccessible::Table)
     {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
     int childCount() const override { return pane()->count() + static_cast<int>(others().size()); }
