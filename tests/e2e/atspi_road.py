@@ -378,6 +378,24 @@ MENU_KEYS = {("menu item", "Save As..."): "Alt+S",
              ("menu item", "Set as Desktop Background"): "Alt+D"}
 
 
+def check_headers(table):
+    """Every row and column of the thumbnails has a header that names it, so
+    that a screen reader tells the row and column the focus reaches."""
+    for index, count, header, description, kind in (
+            (0, table.get_n_rows(), table.get_row_header, table.get_row_description, "Row"),
+            (1, table.get_n_columns(), table.get_column_header, table.get_column_description,
+             "Column")):
+        for i in range(count):
+            got = header(i)
+            want = f"{kind} {i + 1}"
+            if got is None or got.get_name() != want or description(i) != want:
+                raise RoadFailed(f'{kind.lower()} {i} has the header '
+                                 f'{got and (role(got), got.get_name())} and the description '
+                                 f'"{description(i)}", not "{want}"')
+            if role(got) != f"{kind.lower()} header" and role(got) != f"table {kind.lower()} header":
+                raise RoadFailed(f'the header "{want}" is a {role(got)}')
+
+
 def do_action(acc, name):
     for i in range(acc.get_n_actions()):
         if acc.get_action_name(i) == name:
@@ -420,6 +438,7 @@ def road_by_actions(program, saved):
     do_action(program.wait("push button", "Generate"), "Press")
     table = program.wait("table", "Thumbnails")
     wait_for("three thumbnails", lambda: table.get_n_columns() == 3, program.process)
+    check_headers(table)
 
     select = program.wait("check box", "Select Picture")
     first_action(select)
