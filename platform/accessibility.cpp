@@ -589,8 +589,12 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     }
     if (className == QLatin1String("PopupMenu"))
         return new PopupMenuAccessible(static_cast<QMenu*>(object));
-    if (className == QLatin1String("QPushButton") || className == QLatin1String("QRadioButton"))
+    if (className == QLatin1String("QRadioButton"))
         return new ButtonAccessible(static_cast<QAbstractButton*>(object));
+    if (className == QLatin1String("QPushButton")) {
+        auto* button = static_cast<QPushButton*>(object);
+        return button->menu() == nullptr ? new ButtonAccessible(button) : nullptr;
+    }
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit*>(object));
     if (className == QLatin1String("QScrollBar")) {

@@ -29,9 +29,7 @@ QString ButtonAccessible::text(QAccessible::Text t) const
         if (text.isEmpty())
             text = withoutMnemonic(button()->text());
     } else if (t == QAccessible::Accelerator) {
-        const QStringList keys = keyBindingsForAction(actionNames().value(0));
-        if (!keys.isEmpty())
-            text = keys.constFirst();
+        text = keys().value(0);
     }
     return text.isEmpty() ? QAccessibleWidget::text(t) : text;
 }
@@ -80,6 +78,12 @@ QStringList ButtonAccessible::keyBindingsForAction(const QString& actionName) co
 {
     if (actionName != pressAction() && actionName != toggleAction())
         return QAccessibleWidget::keyBindingsForAction(actionName);
+    return keys();
+}
+
+// Enter presses the default button of a dialog, besides its own keys.
+QStringList ButtonAccessible::keys() const
+{
     QStringList keys = keyBindings(button(), button()->text(), button()->shortcut());
     const auto* push = qobject_cast<QPushButton*>(button());
     if (push != nullptr && push->isDefault())

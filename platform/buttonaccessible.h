@@ -10,6 +10,7 @@ namespace accessibility {
 // shows them, but with the keys that reach them told for pressing and
 // toggling alike: the toolkit tells a shortcut for a press alone, so that a
 // toggle button or an option reached by Alt and a letter reports no key.
+// A push button with a menu keeps the toolkit's interface.
 class ButtonAccessible : public QAccessibleWidget
 {
 public:
@@ -25,6 +26,7 @@ public:
 
 private:
     QAbstractButton* button() const;
+    QStringList keys() const;
 };
 
 } // namespace accessibility

@@ -32,7 +32,10 @@ public:
 
     bool isValid() const override { return m_pane != nullptr; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_pane->window()->windowHandle(); }
+    QWindow* window() const override
+    {
+        return m_pane != nullptr ? m_pane->window()->windowHandle() : nullptr;
+    }
     QAccessibleInterface* parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_pane.data());
@@ -55,7 +58,7 @@ public:
     {
         const int k
             = m_orientation == Qt::Horizontal ? m_index + 1 : m_index * thumbnaillayout::perRow + 1;
-        const QWidget* first = m_pane->thumbnail(k);
+        const QWidget* first = m_pane != nullptr ? m_pane->thumbnail(k) : nullptr;
         return first != nullptr ? QRect(first->mapToGlobal(QPoint(0, 0)), first->size()) : QRect();
     }
     QAccessible::Role role() const override
