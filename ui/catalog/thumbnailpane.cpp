@@ -194,12 +194,14 @@ public:
     {
         const auto key = std::make_pair(orientation, index);
         auto found = m_headers.find(key);
-        if (found == m_headers.end())
-            found = m_headers
-                        .emplace(key,
-                            QAccessible::registerAccessibleInterface(
-                                new HeaderAccessible(pane(), orientation, index)))
-                        .first;
+        if (found == m_headers.end()) {
+            auto* made = new HeaderAccessible(pane(), orientation, index);
+            // The toolkit's cache owns the header from here on; the
+            // destructor above deletes it.
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+            const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
+            found = m_headers.emplace(key, id).first;
+        }
         return QAccessible::accessibleInterface(found->second);
     }
 
