@@ -70,6 +70,8 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     mnuActions = new PopupMenu(tr("Actions"), this);
     mnuSaveAs = mnuActions->addAction(tr("&Save As..."));
     mnuBack = mnuActions->addAction(tr("Back To Catalog"));
+    // Esc in the window does what the entry does.
+    accessibility::setKeyBinding(mnuBack, QKeySequence(Qt::Key_Escape));
     mnuActions->addSeparator();
     mnuCopy = mnuActions->addAction(tr("&Copy"));
     mnuCopy->setShortcut(QKeySequence::Copy);

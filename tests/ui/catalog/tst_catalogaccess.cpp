@@ -42,6 +42,8 @@ private slots:
     void tabOrderWithTheGrid();
 
     void paneIsATableOfThumbnails();
+    void rowsAndColumnsHaveHeaders_data();
+    void rowsAndColumnsHaveHeaders();
     void selectionFollowsTheFocus();
     void scrolledOutThumbnailsAreNotShowing();
     void pressActionReturnsAtOnce_data();
@@ -342,6 +344,51 @@ void tst_CatalogAccess::paneIsATableOfThumbnails()
     // The page bar is part of the pane too.
     QCOMPARE(pane->child(343)->child(0)->object(),
         control<VbScrollBar>(m_catalog, "sclPage")->scrollBar());
+}
+
+void tst_CatalogAccess::rowsAndColumnsHaveHeaders_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("first thumbnail") << 0 << 0;
+    QTest::newRow("217 in the middle") << 5 << 5;
+    QTest::newRow("last thumbnail") << 34 << 2;
+    QTest::newRow("last column") << 20 << 9;
+}
+
+// A screen reader tells the row and the column of the thumbnail it reaches
+// by their headers.
+void tst_CatalogAccess::rowsAndColumnsHaveHeaders()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    auto* frame = m_catalog->findChild<QWidget*>(QStringLiteral("Frame1"));
+    QVERIFY(frame != nullptr);
+    QAccessibleTableInterface* table = accessible(frame)->tableInterface();
+    QAccessibleTableCellInterface* cell = table->cellAt(row, column)->tableCellInterface();
+    const auto check = [&](const QList<QAccessibleInterface*>& headers, QAccessible::Role role,
+                           const QString& name, int index) {
+        QCOMPARE(headers.size(), 1);
+        QAccessibleInterface* header = headers.constFirst();
+        QVERIFY(header->isValid());
+        QCOMPARE(header->role(), role);
+        QCOMPARE(header->text(QAccessible::Name), name);
+        QCOMPARE(header->parent()->object(), frame);
+        QAccessibleTableCellInterface* place = header->tableCellInterface();
+        QCOMPARE(role == QAccessible::RowHeader ? place->rowIndex() : place->columnIndex(), index);
+    };
+    check(cell->rowHeaderCells(), QAccessible::RowHeader, QStringLiteral("Row %1").arg(row + 1),
+        row);
+    check(cell->columnHeaderCells(), QAccessible::ColumnHeader,
+        QStringLiteral("Column %1").arg(column + 1), column);
+    // The same header for every cell of the row, so that it keeps its place.
+    QCOMPARE(table->cellAt(row, 0)->tableCellInterface()->rowHeaderCells(), cell->rowHeaderCells());
+    QCOMPARE(table->cellAt(0, column)->tableCellInterface()->columnHeaderCells(),
+        cell->columnHeaderCells());
+    QCOMPARE(table->rowDescription(row), QStringLiteral("Row %1").arg(row + 1));
+    QCOMPARE(table->columnDescription(column), QStringLiteral("Column %1").arg(column + 1));
+    QCOMPARE(table->rowDescription(35), QString());
+    QCOMPARE(table->columnDescription(10), QString());
 }
 
 void tst_CatalogAccess::selectionFollowsTheFocus()
