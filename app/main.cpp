@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << message << '\n';
         return 1;
     }
-    startup::provideRuntimeFolder();
+    runtimefolder::provideRuntimeFolder();
     // Qt takes its own options (-platform, -display ...) out of argv; the
     // program itself takes no command line and ignores what is left.
     QApplication application(argc, argv);

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace startup {
+namespace runtimefolder {
 namespace {
 
 QString currentUserName()
@@ -48,4 +48,4 @@ void provideRuntimeFolder()
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
-} // namespace startup
+} // namespace runtimefolder

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace startup {
+namespace runtimefolder {
 
 // Without XDG_RUNTIME_DIR (under su, sudo, ssh or xvfb-run) Qt warns on every
 // start and falls back to <temporary folder>/runtime-<user>. The programs take
@@ -16,4 +16,4 @@ void provideRuntimeFolder();
 // it cannot be made or is not this user's private folder.
 QString privateRuntimeFolder(const QString& temporaryFolder, const QString& userName);
 
-} // namespace startup
+} // namespace runtimefolder

@@ -6,6 +6,7 @@
 #include "bench/qtbenchmain.h"
 #include "engine/combination.h"
 #include "platform/vbscrollbar.h"
+#include "tests/support/controls.h"
 #include "tests/support/eventloop.h"
 #include "ui/catalog/frmcatalog.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using testsupport::control;
 using testsupport::settle;
 
 frmCatalog* fullRangeCatalog()
@@ -23,19 +25,22 @@ frmCatalog* fullRangeCatalog()
     frmCatalog* catalog = frmCatalog::instance();
     catalog->show();
     for (int k = 4; k <= 6; ++k)
-        catalog->scl[k]->setValue(7);
+        control<VbScrollBar>(catalog, "scl", k)->setValue(7);
     return catalog;
 }
 
 void BM_GenerateFullRanges(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
+    // Found before the timing, which measures the clicks alone.
+    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
-        catalog->cmdGenerate->click();
+        cmdGenerate->click();
         state.PauseTiming();
         if (catalog->PictureCount != combination::count)
             state.SkipWithError("Generate did not add every combination's thumbnail");
-        catalog->cmdUnload->click();
+        cmdUnload->click();
         settle();
         state.ResumeTiming();
     }
@@ -45,12 +50,14 @@ BENCHMARK(BM_GenerateFullRanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_UnloadFullCatalog(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
+    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         state.PauseTiming();
-        catalog->cmdGenerate->click();
+        cmdGenerate->click();
         settle();
         state.ResumeTiming();
-        catalog->cmdUnload->click();
+        cmdUnload->click();
         state.PauseTiming();
         if (catalog->PictureCount != 0)
             state.SkipWithError("Unload Pictures left thumbnails");
@@ -65,13 +72,15 @@ BENCHMARK(BM_UnloadFullCatalog)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_RepaintAfterGenerate(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
+    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         state.PauseTiming();
-        catalog->cmdGenerate->click();
+        cmdGenerate->click();
         state.ResumeTiming();
         settle();
         state.PauseTiming();
-        catalog->cmdUnload->click();
+        cmdUnload->click();
         settle();
         state.ResumeTiming();
     }

@@ -3,6 +3,7 @@
 #include "bench/qtbenchmain.h"
 #include "imagefile/imagesave.h"
 #include "platform/picturebox.h"
+#include "tests/support/controls.h"
 #include "tests/support/eventloop.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/renderlayout.h"
@@ -25,6 +26,7 @@
 // with plain file I/O. Runs on the offscreen platform.
 namespace {
 
+using testsupport::control;
 using testsupport::settle;
 
 QSize sizeOf(const benchmark::State& state)
@@ -149,7 +151,7 @@ QImage paintedPicture(QSize size)
     frmLargeRender* window = frmLargeRender::showOwnedBy(nullptr);
     window->DrawBack();
     settle();
-    QImage picture = window->Picture1->image();
+    QImage picture = control<PictureBox>(window, "Picture1")->image();
     window->close();
     settle();
     return picture;

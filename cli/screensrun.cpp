@@ -30,7 +30,7 @@ int runScreens(int argc, char* argv[], const Command& command)
                       .arg(core::printableText(name)),
             failed);
     }
-    startup::provideRuntimeFolder();
+    runtimefolder::provideRuntimeFolder();
     QGuiApplication application(argc, argv);
     display.release();
     ProgressLine progress(ProgressLine::standardError(command.quiet));

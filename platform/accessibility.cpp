@@ -1,5 +1,7 @@
 #include "platform/accessibility.h"
 
+#include "platform/buttonaccessible.h"
+#include "platform/popupmenu.h"
 #include "platform/textboundaries.h"
 #include "platform/vbscrollbar.h"
 
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -39,6 +43,7 @@ struct Traits
     std::vector<NamedAction> actions;
     std::function<double()> value;
     ValueRange range;
+    QKeySequence key;
 };
 
 QHash<const QObject*, Traits>& traitsByWidget()
@@ -47,13 +52,13 @@ QHash<const QObject*, Traits>& traitsByWidget()
     return traits;
 }
 
-Traits& traitsFor(QWidget* widget)
+Traits& traitsFor(QObject* object)
 {
     auto& all = traitsByWidget();
-    if (!all.contains(widget))
-        QObject::connect(widget, &QObject::destroyed,
-            [widget] { traitsByWidget().remove(widget); });
-    return all[widget];
+    if (!all.contains(object))
+        QObject::connect(object, &QObject::destroyed,
+            [object] { traitsByWidget().remove(object); });
+    return all[object];
 }
 
 const Traits* findTraits(const QObject* widget)
@@ -66,19 +71,13 @@ const Traits* findTraits(const QObject* widget)
 // A selector's scroll bar reports the classic value, the style or the page
 // its labels show, not the thumb's position counted from the top; raising
 // it raises the value.
-class ScrollBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+class ScrollBarAccessible
+    : public WidgetWith<QAccessibleValueInterface, QAccessible::ValueInterface>
 {
 public:
     explicit ScrollBarAccessible(QScrollBar* bar)
-        : QAccessibleWidget(bar, QAccessible::ScrollBar)
+        : WidgetWith(bar, QAccessible::ScrollBar)
     {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text t) const override
@@ -170,7 +169,7 @@ public:
         case QAccessible::Description:
             return m_action->statusTip();
         case QAccessible::Accelerator:
-            return keyBinding();
+            return keys().value(0);
         default:
             return {};
         }
@@ -243,29 +242,13 @@ public:
 
     QStringList keyBindingsForAction(const QString& actionName) const override
     {
-        if (actionName != pressAction() || keyBinding().isEmpty())
-            return {};
-        return { keyBinding() };
+        return actionName == pressAction() ? keys() : QStringList();
     }
 
 private:
-    QString keyBinding() const
+    QStringList keys() const
     {
-        if (!m_action->shortcut().isEmpty())
-            return m_action->shortcut().toString(QKeySequence::NativeText);
-        const QString caption = m_action->text();
-        for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] != u'&')
-                continue;
-            if (caption[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            return QKeySequence(QKeyCombination(Qt::AltModifier,
-                                    static_cast<Qt::Key>(caption[i + 1].toUpper().unicode())))
-                .toString(QKeySequence::NativeText);
-        }
-        return {};
+        return keyBindings(m_action, m_action->text(), m_action->shortcut());
     }
 
     QPointer<QMenu> m_menu;
@@ -517,9 +500,48 @@ private:
     }
 };
 
-// The application's windows that show. A hidden window keeps its native
-// window, which the toolkit lists all the same: a screen reader would find
-// it there, read it and act on it.
+// A popup menu of the program: its entries, and the application as its
+// parent, which lists it while it shows (a popup is no child of the window it
+// belongs to, and the toolkit lists no popup among the application's).
+class PopupMenuAccessible : public QAccessibleWidget
+{
+public:
+    explicit PopupMenuAccessible(QMenu* menu)
+        : QAccessibleWidget(menu, QAccessible::PopupMenu)
+    {
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    }
+    int childCount() const override { return static_cast<int>(menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAction*> entries = menu()->actions();
+        return index >= 0 && index < entries.size()
+            ? QAccessible::queryAccessibleInterface(entries[index])
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr)
+            return -1;
+        return static_cast<int>(menu()->actions().indexOf(qobject_cast<QAction*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAction* entry = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return entry != nullptr ? QAccessible::queryAccessibleInterface(entry) : nullptr;
+    }
+
+private:
+    QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+};
+
+// The application's windows that show, and its popup menu while it shows. A
+// hidden window keeps its native window, which the toolkit lists all the
+// same: a screen reader would find it there, read it and act on it.
 class ApplicationAccessible : public QAccessibleApplication
 {
 public:
@@ -547,6 +569,9 @@ private:
             if (window != nullptr && !window->state().invisible)
                 windows.push_back(window);
         }
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<PopupMenu*>(widget) != nullptr && widget->isVisible())
+                windows.push_back(QAccessible::queryAccessibleInterface(widget));
         return windows;
     }
 };
@@ -561,6 +586,14 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
             if (auto* menu = qobject_cast<QMenu*>(associated))
                 return new MenuItemAccessible(menu, action);
         return nullptr;
+    }
+    if (className == QLatin1String("PopupMenu"))
+        return new PopupMenuAccessible(static_cast<QMenu*>(object));
+    if (className == QLatin1String("QRadioButton"))
+        return new ButtonAccessible(static_cast<QAbstractButton*>(object));
+    if (className == QLatin1String("QPushButton")) {
+        auto* button = static_cast<QPushButton*>(object);
+        return button->menu() == nullptr ? new ButtonAccessible(button) : nullptr;
     }
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit*>(object));
@@ -596,6 +629,24 @@ void setRole(QWidget* widget, QAccessible::Role role)
 void addAction(QWidget* widget, const QString& name, std::function<void()> run)
 {
     traitsFor(widget).actions.push_back({ name, std::move(run) });
+}
+
+void setKeyBinding(QObject* object, const QKeySequence& key)
+{
+    traitsFor(object).key = key;
+}
+
+QStringList keyBindings(const QObject* object, const QString& caption, const QKeySequence& shortcut)
+{
+    QStringList keys;
+    for (const QKeySequence& key : { QKeySequence::mnemonic(caption), shortcut }) {
+        const QString text = key.toString(QKeySequence::NativeText);
+        if (!text.isEmpty() && !keys.contains(text))
+            keys.append(text);
+    }
+    if (const Traits* traits = findTraits(object); traits != nullptr && !traits->key.isEmpty())
+        keys.append(traits->key.toString(QKeySequence::NativeText));
+    return keys;
 }
 
 void setValue(QWidget* widget, std::function<double()> current, ValueRange range)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QWidget;
 
 // What assistive technology sees of the program's own widgets, beyond what
@@ -29,6 +30,15 @@ void setRole(QWidget* widget, QAccessible::Role role);
 // assistive technology's call has returned: an action that opens a dialog
 // would otherwise hold that call until the dialog closes.
 void addAction(QWidget* widget, const QString& name, std::function<void()> run);
+
+// A key of the window's own that does what the object does, such as Esc for
+// a menu entry, told to assistive technology beside its caption's access key.
+void setKeyBinding(QObject* object, const QKeySequence& key);
+// The keys that reach a control or menu entry: the access key of its caption
+// ("&Save As..." is reached by Alt+S) or its shortcut, then the key given
+// above, each as assistive technology reports key bindings.
+QStringList keyBindings(const QObject* object, const QString& caption,
+    const QKeySequence& shortcut);
 
 // A value in words and figures that a plain widget reports, such as a
 // progress bar's percentage, between its minimum and maximum.
@@ -54,6 +64,25 @@ void runQueued(QObject* context, std::function<void()> work);
 // The text of a caption without its mnemonic marks ("&Save As..." is read
 // "Save As...").
 QString withoutMnemonic(const QString& caption);
+
+// The toolkit's interface of a widget with one more interface of its own,
+// such as that of a value or a table.
+template<typename Extra, QAccessible::InterfaceType extraType>
+class WidgetWith : public QAccessibleWidget, public Extra
+{
+public:
+    WidgetWith(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == extraType)
+            return static_cast<Extra*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+};
 
 // The generic interface of the program's plain widgets: the toolkit's own,
 // with the role, actions and value given above.

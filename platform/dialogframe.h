@@ -19,10 +19,12 @@ public:
     // A window of the kind Qt::Dialog is a dialog of its parent to the window
     // manager, which places it over the parent; a Qt::Tool one is a utility
     // window, placed where the window manager puts new windows.
-    explicit DialogFrameWindow(QSize clientSize, QWidget* parent = nullptr,
-        const TwipScale& scale = TwipScale::forScreen(), Qt::WindowType kind = Qt::Tool);
+    DialogFrameWindow(QSize clientSize, QWidget* parent, const TwipScale& scale,
+        Qt::WindowType kind = Qt::Tool);
 
     QWidget* client() const { return m_client; }
+    // The scale the window was made with, for its controls and its moves.
+    const TwipScale& twipScale() const { return m_scale; }
     // The frame's width in pixels on each side.
     int frameWidth() const { return m_frameWidth; }
     // Moves the window to the centre of the screen that screenOf gives for

@@ -11,6 +11,7 @@
 PictureBox::PictureBox(QWidget* parent, Border border)
     : QWidget(parent)
     , m_border(border)
+    , m_scale(TwipScale::forWidget(parent))
     , m_backColor(palette().color(QPalette::Button))
 {
     accessibility::install();

@@ -23,7 +23,8 @@ public:
 
     Border border() const { return m_border; }
     int borderWidth() const;
-    // The scale the border is drawn at; a new box takes its screen's.
+    // The scale the border is drawn at; a new box takes that of the screen
+    // its parent belongs on (see screenOf).
     void setTwipScale(const TwipScale& scale);
     // The drawing area in widget coordinates.
     QRect drawingArea() const;
@@ -68,7 +69,7 @@ private:
     QSize drawingAreaSize() const;
 
     Border m_border;
-    TwipScale m_scale = TwipScale::forScreen();
+    TwipScale m_scale;
     QColor m_backColor;
     QString m_tag;
     mutable QImage m_image;

@@ -11,7 +11,11 @@ const QScreen* screenOf(const QWidget* widget)
     const QWidget* window = widget != nullptr ? widget->window() : nullptr;
     while (window != nullptr && window->parentWidget() != nullptr)
         window = window->parentWidget()->window();
-    const QScreen* screen = window != nullptr ? window->screen() : nullptr;
+    // The geometry of a window that was never shown nor moved is the
+    // toolkit's default, which says nothing about where it will go.
+    const bool placed = window != nullptr
+        && (window->windowHandle() != nullptr || window->testAttribute(Qt::WA_Moved));
+    const QScreen* screen = placed ? window->screen() : nullptr;
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 

@@ -10,10 +10,14 @@ class QWidget;
 // The program's windows belong on one screen: the one the window that owns
 // them is on, the catalog window for every window it owns. A window moved
 // to another monitor takes the windows it owns there on their next use.
+// Both where a window is centred and the twip scale it is laid out with
+// come from this one screen, so that a window never measures itself by one
+// monitor and stands on another.
 
 // The screen of the outermost window that owns a widget (the widget's own
-// window when nothing owns it), or the primary screen for a window not yet
-// placed (or none given); nullptr only when there is no screen at all.
+// window when nothing owns it), or the primary screen for a window that is
+// neither shown nor placed yet (or none given): the catalog starts there.
+// nullptr only when there is no screen at all.
 const QScreen* screenOf(const QWidget* widget);
 
 // The geometry of screenOf(widget), or an empty rectangle without a screen.

@@ -16,9 +16,10 @@ public:
     TwipScale() = default;
     TwipScale(double twipsPerPixelX, double twipsPerPixelY);
 
-    // The scale of the given screen, or of the primary screen.
-    static TwipScale forScreen(const QScreen* screen = nullptr);
-    // The scale of the screen a widget is on.
+    // The scale of the given screen, or of the primary screen for nullptr.
+    static TwipScale forScreen(const QScreen* screen);
+    // The scale of the screen a widget belongs on (see screenOf): the one
+    // every window is laid out, moved and centred with.
     static TwipScale forWidget(const QWidget* widget);
 
     double twipsPerPixelX() const { return m_x; }

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
+#include "tests/support/controls.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/frmselectsize.h"
@@ -24,6 +25,8 @@
 #include <QStyleOptionButton>
 
 #include <cstdio>
+
+using testsupport::control;
 
 namespace {
 
@@ -72,29 +75,30 @@ int main(int argc, char** argv)
     const char* const selectors[] { nullptr, "redFromUp", "greenFromUp", "blueFromUp", "redToUp",
         "greenToUp", "blueToUp" };
     for (int k = 1; k <= 6; ++k)
-        print(selectors[k], upArrow(catalog->scl[k]));
-    print("generate", inWindow(catalog->cmdGenerate));
-    print("unload", inWindow(catalog->cmdUnload));
-    print("select", inWindow(catalog->Select));
+        print(selectors[k], upArrow(control<VbScrollBar>(catalog, "scl", k)));
+    print("generate", inWindow(control<QPushButton>(catalog, "cmdGenerate")));
+    print("unload", inWindow(control<QPushButton>(catalog, "cmdUnload")));
+    print("select", inWindow(control<QPushButton>(catalog, "Select")));
     // Thumbnails 2 and 35 of a full generation, with their pictures inside
     // the border; every generation puts its thumbnails in the same places.
     for (int k = 4; k <= 6; ++k)
-        catalog->scl[k]->setValue(7);
-    catalog->cmdGenerate->click();
-    print("thumbnail2", inWindow(catalog->picStyle[2]));
-    print("thumbnail2Picture", inWindow(catalog->picStyle[2], catalog->picStyle[2]->drawingArea()));
-    print("thumbnail35", inWindow(catalog->picStyle[35]));
-    print("thumbnail35Picture",
-        inWindow(catalog->picStyle[35], catalog->picStyle[35]->drawingArea()));
+        control<VbScrollBar>(catalog, "scl", k)->setValue(7);
+    control<QPushButton>(catalog, "cmdGenerate")->click();
+    const PictureBox* thumbnail2 = control<PictureBox>(catalog, "picStyle", 2);
+    const PictureBox* thumbnail35 = control<PictureBox>(catalog, "picStyle", 35);
+    print("thumbnail2", inWindow(thumbnail2));
+    print("thumbnail2Picture", inWindow(thumbnail2, thumbnail2->drawingArea()));
+    print("thumbnail35", inWindow(thumbnail35));
+    print("thumbnail35Picture", inWindow(thumbnail35, thumbnail35->drawingArea()));
 
     frmSelectSize dialog(catalog);
     print("sizeDialog", QRect(QPoint(0, 0), dialog.size()));
-    print("widthOther", indicator(dialog.chkWUser));
-    print("widthText", inWindow(dialog.txtWUser));
-    print("heightOther", indicator(dialog.chkHUser));
-    print("heightText", inWindow(dialog.txtHUser));
-    print("sizeOk", inWindow(dialog.cmdSendSize));
-    print("sizeCancel", inWindow(dialog.cmdCancel));
+    print("widthOther", indicator(control<QRadioButton>(dialog, "chkWUser")));
+    print("widthText", inWindow(control<QLineEdit>(dialog, "txtWUser")));
+    print("heightOther", indicator(control<QRadioButton>(dialog, "chkHUser")));
+    print("heightText", inWindow(control<QLineEdit>(dialog, "txtHUser")));
+    print("sizeOk", inWindow(control<QPushButton>(dialog, "cmdSendSize")));
+    print("sizeCancel", inWindow(control<QPushButton>(dialog, "cmdCancel")));
 
     // The popup menu's entries from the menu's top-left corner, which is
     // where it opens: at the pointer, unless the screen's edge is near.
@@ -103,13 +107,14 @@ int main(int argc, char** argv)
     DummyModule::RenderHeight = 48;
     frmLargeRender* render = frmLargeRender::showOwnedBy(catalog);
     render->DrawBack();
-    QMenu* menu = render->mnuActions;
+    QMenu* menu = control<PopupMenu>(render, "mnuActions");
     menu->ensurePolished();
     menu->adjustSize();
     print("menu", QRect(QPoint(0, 0), menu->size()));
-    print("menuSaveAs", menu->actionGeometry(render->mnuSaveAs));
-    print("menuBack", menu->actionGeometry(render->mnuBack));
-    print("menuCopy", menu->actionGeometry(render->mnuCopy));
-    print("menuDesktopBackground", menu->actionGeometry(render->mnuDesktopBackground));
+    print("menuSaveAs", menu->actionGeometry(control<QAction>(render, "mnuSaveAs")));
+    print("menuBack", menu->actionGeometry(control<QAction>(render, "mnuBack")));
+    print("menuCopy", menu->actionGeometry(control<QAction>(render, "mnuCopy")));
+    print("menuDesktopBackground",
+        menu->actionGeometry(control<QAction>(render, "mnuDesktopBackground")));
     return 0;
 }

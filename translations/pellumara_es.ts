@@ -26,6 +26,17 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>ThumbnailPane</name>
+    <message>
+        <source>Column %1</source>
+        <translation>Columna %1</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Fila %1</translation>
+    </message>
+</context>
+<context>
     <name>frmCatalog</name>
     <message>
         <source>The catalog can hold at most %1 pictures. It holds %2 now, and these ranges would add %3 more, so none were added.</source>

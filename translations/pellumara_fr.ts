@@ -26,6 +26,17 @@ Voulez-vous l&apos;écraser ?</translation>
     </message>
 </context>
 <context>
+    <name>ThumbnailPane</name>
+    <message>
+        <source>Column %1</source>
+        <translation>Colonne %1</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Ligne %1</translation>
+    </message>
+</context>
+<context>
     <name>frmCatalog</name>
     <message>
         <source>The catalog can hold at most %1 pictures. It holds %2 now, and these ranges would add %3 more, so none were added.</source>

@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
 
@@ -72,7 +73,7 @@ QString inLanguage(const Texts& texts)
 
 QString actionText(const frmLargeRender* render, int index)
 {
-    return render->mnuActions->actions().value(index)->text();
+    return control<PopupMenu>(render, "mnuActions")->actions().value(index)->text();
 }
 
 } // namespace
@@ -126,27 +127,31 @@ void tst_Language::windowsReadTheLanguage_data()
         { "catalog title", catalog->windowTitle(),
             { "Pellumara Generator", "Pellumara-Generator", "Générateur Pellumara",
                 "Generador Pellumara" } },
-        { "FROM", catalog->Label2->text(), { "FROM", "von", "DE", "DE" } },
-        { "TO", catalog->Label3->text(), { "TO", "bis", "À", "A" } },
-        { "R A N G E", catalog->Label1->text(),
+        { "FROM", control<QLabel>(catalog, "Label2")->text(), { "FROM", "von", "DE", "DE" } },
+        { "TO", control<QLabel>(catalog, "Label3")->text(), { "TO", "bis", "À", "A" } },
+        { "R A N G E", control<QLabel>(catalog, "Label1")->text(),
             { "R A N G E", "S P A N N E", "P L A G E", "R A N G O" } },
-        { "Select Picture", catalog->Select->text(),
+        { "Select Picture", control<QPushButton>(catalog, "Select")->text(),
             { "Select Picture", "Bild auswählen", "Choisir une image", "Elegir imagen" } },
-        { "Generate", catalog->cmdGenerate->text(),
+        { "Generate", control<QPushButton>(catalog, "cmdGenerate")->text(),
             { "Generate", "Erzeugen", "Générer", "Generar" } },
-        { "Unload Pictures", catalog->cmdUnload->text(),
+        { "Unload Pictures", control<QPushButton>(catalog, "cmdUnload")->text(),
             { "Unload Pictures", "Bilder entladen", "Vider le catalogue", "Quitar imágenes" } },
-        { "size dialog title", dialog->lblWindowTitle->text(),
+        { "size dialog title", control<QLabel>(dialog, "lblWindowTitle")->text(),
             { "Select Render Size", "Bildgröße wählen", "Choisir la taille", "Elegir el tamaño" } },
-        { "Width", dialog->fraWidth->title(), { "Width", "Breite", "Largeur", "Ancho" } },
-        { "Height", dialog->fraHeight->title(), { "Height", "Höhe", "Hauteur", "Alto" } },
-        { "Screen width", dialog->chkWFixed->text(),
+        { "Width", control<QGroupBox>(dialog, "fraWidth")->title(),
+            { "Width", "Breite", "Largeur", "Ancho" } },
+        { "Height", control<QGroupBox>(dialog, "fraHeight")->title(),
+            { "Height", "Höhe", "Hauteur", "Alto" } },
+        { "Screen width", control<QRadioButton>(dialog, "chkWFixed")->text(),
             { "Screen width", "Bildschirm", "Écran", "Pantalla" } },
-        { "Screen height", dialog->chkHFIxed->text(),
+        { "Screen height", control<QRadioButton>(dialog, "chkHFIxed")->text(),
             { "Screen height", "Bildschirm", "Écran", "Pantalla" } },
-        { "Other:", dialog->chkWUser->text(), { "Other:", "Wert:", "Autre :", "Otro:" } },
-        { "OK", dialog->cmdSendSize->toolTip(), { "OK", "OK", "OK", "Aceptar" } },
-        { "Cancel", dialog->cmdCancel->toolTip(),
+        { "Other:", control<QRadioButton>(dialog, "chkWUser")->text(),
+            { "Other:", "Wert:", "Autre :", "Otro:" } },
+        { "OK", control<QPushButton>(dialog, "cmdSendSize")->toolTip(),
+            { "OK", "OK", "OK", "Aceptar" } },
+        { "Cancel", control<QPushButton>(dialog, "cmdCancel")->toolTip(),
             { "Cancel", "Abbrechen", "Annuler", "Cancelar" } },
         { "Save As", actionText(render, 0),
             { "&Save As...", "&Speichern unter...", "&Enregistrer sous...", "&Guardar como..." } },
@@ -157,10 +162,10 @@ void tst_Language::windowsReadTheLanguage_data()
         { "Set as Desktop Background", actionText(render, 4),
             { "Set as &Desktop Background", "Als &Hintergrundbild festlegen",
                 "Définir comme &fond d'écran", "Establecer como &fondo de escritorio" } },
-        { "Save As dialog title", render->cdlSaveAs.dialogTitle,
+        { "Save As dialog title", render->saveAsSettings().dialogTitle,
             { "Save rendered picture as...", "Gerendertes Bild speichern unter...",
                 "Enregistrer l'image rendue sous...", "Guardar la imagen generada como..." } },
-        { "PNG filter", render->cdlSaveAs.filters.value(1),
+        { "PNG filter", render->saveAsSettings().filters.value(1),
             { "PNG image (*.png)", "PNG-Bild (*.png)", "Image PNG (*.png)",
                 "Imagen PNG (*.png)" } },
     };
@@ -207,10 +212,10 @@ void tst_Language::confirmQuitReadsTheLanguage()
 void tst_Language::pictureInformationReadsTheLanguage()
 {
     frmCatalog* catalog = frmCatalog::instance();
-    catalog->cmdGenerate->click();
+    control<QPushButton>(catalog, "cmdGenerate")->click();
     QCOMPARE(catalog->PictureCount, 1);
-    const MessageBoxSeen seen
-        = messageBoxDuring([&] { QTest::mouseClick(catalog->picStyle[1], Qt::LeftButton); });
+    const MessageBoxSeen seen = messageBoxDuring(
+        [&] { QTest::mouseClick(control<PictureBox>(catalog, "picStyle", 1), Qt::LeftButton); });
     QVERIFY(seen.shown);
     QCOMPARE(seen.title,
         inLanguage({ "picture information", "Bildinformation", "informations sur l'image",
@@ -224,7 +229,7 @@ void tst_Language::pictureInformationReadsTheLanguage()
 void tst_Language::refusedSizeReadsTheLanguage()
 {
     const MessageBoxSeen seen = messageBoxDuring([] {
-        rendersize::showProblem(frmCatalog::instance(),
+        rendersizewarning::showProblem(frmCatalog::instance(),
             rendersize::problem(0, 100).value_or(QString()));
     });
     QVERIFY(seen.shown);

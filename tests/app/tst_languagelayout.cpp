@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/x11screen.h"
 
 #include "ui/catalog/frmcatalog.h"
@@ -11,6 +12,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTranslator>
+
+using testsupport::control;
 
 // The captions of the catalog, the size dialog and the progress window are
 // fixed-size controls: in every language the program speaks, each caption
@@ -118,40 +121,44 @@ void tst_LanguageLayout::captionFits_data()
         auto* catalog = frmCatalog::instance();
         auto* dialog = new frmSelectSize(catalog);
         auto* progress = new frmProgress(catalog);
-        const QString drawing = progress->lblCaption->text();
+        // The controls whose captions are measured, by their design names.
+        const auto* Label1 = control<QLabel>(catalog, "Label1");
+        const auto* Label2 = control<QLabel>(catalog, "Label2");
+        const auto* Label3 = control<QLabel>(catalog, "Label3");
+        const auto* Select = control<QPushButton>(catalog, "Select");
+        const auto* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+        const auto* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
+        const auto* lblWindowTitle = control<QLabel>(dialog, "lblWindowTitle");
+        const auto* fraWidth = control<QGroupBox>(dialog, "fraWidth");
+        const auto* fraHeight = control<QGroupBox>(dialog, "fraHeight");
+        const auto* chkWFixed = control<QRadioButton>(dialog, "chkWFixed");
+        const auto* chkWUser = control<QRadioButton>(dialog, "chkWUser");
+        const auto* chkHFIxed = control<QRadioButton>(dialog, "chkHFIxed");
+        const auto* chkHUser = control<QRadioButton>(dialog, "chkHUser");
+        const auto* lblCaption = control<QLabel>(progress, "lblCaption");
+        const QString drawing = lblCaption->text();
         const QString generating = frmCatalog::tr("Generating...");
         const QString saving = QCoreApplication::translate("frmLargeRender", "Saving...");
         addRows(language,
             {
-                { "FROM", lineNeed(catalog->Label2, catalog->Label2->text()),
-                    lineRoom(catalog->Label2) },
-                { "TO", lineNeed(catalog->Label3, catalog->Label3->text()),
-                    lineRoom(catalog->Label3) },
-                { "R A N G E", lineNeed(catalog->Label1, catalog->Label1->text()),
-                    lineRoom(catalog->Label1) },
-                { "Select Picture", lineNeed(catalog->Select, catalog->Select->text()),
-                    { buttonContents(catalog->Select).width(), 0 } },
-                { "Generate", wrappedNeed(catalog->cmdGenerate),
-                    buttonContents(catalog->cmdGenerate).size() },
-                { "Unload Pictures", wrappedNeed(catalog->cmdUnload),
-                    buttonContents(catalog->cmdUnload).size() },
-                { "Select Render Size",
-                    lineNeed(dialog->lblWindowTitle, dialog->lblWindowTitle->text()),
-                    lineRoom(dialog->lblWindowTitle) },
-                { "Width", lineNeed(dialog->fraWidth, dialog->fraWidth->title()),
-                    lineRoom(dialog->fraWidth) },
-                { "Height", lineNeed(dialog->fraHeight, dialog->fraHeight->title()),
-                    lineRoom(dialog->fraHeight) },
-                { "Screen width", optionNeed(dialog->chkWFixed), optionRoom(dialog->chkWFixed) },
-                { "Other: (width)", optionNeed(dialog->chkWUser), optionRoom(dialog->chkWUser) },
-                { "Screen height", optionNeed(dialog->chkHFIxed), optionRoom(dialog->chkHFIxed) },
-                { "Other: (height)", optionNeed(dialog->chkHUser), optionRoom(dialog->chkHUser) },
-                { "Drawing...", lineNeed(progress->lblCaption, drawing),
-                    lineRoom(progress->lblCaption) },
-                { "Generating...", lineNeed(progress->lblCaption, generating),
-                    lineRoom(progress->lblCaption) },
-                { "Saving...", lineNeed(progress->lblCaption, saving),
-                    lineRoom(progress->lblCaption) },
+                { "FROM", lineNeed(Label2, Label2->text()), lineRoom(Label2) },
+                { "TO", lineNeed(Label3, Label3->text()), lineRoom(Label3) },
+                { "R A N G E", lineNeed(Label1, Label1->text()), lineRoom(Label1) },
+                { "Select Picture", lineNeed(Select, Select->text()),
+                    { buttonContents(Select).width(), 0 } },
+                { "Generate", wrappedNeed(cmdGenerate), buttonContents(cmdGenerate).size() },
+                { "Unload Pictures", wrappedNeed(cmdUnload), buttonContents(cmdUnload).size() },
+                { "Select Render Size", lineNeed(lblWindowTitle, lblWindowTitle->text()),
+                    lineRoom(lblWindowTitle) },
+                { "Width", lineNeed(fraWidth, fraWidth->title()), lineRoom(fraWidth) },
+                { "Height", lineNeed(fraHeight, fraHeight->title()), lineRoom(fraHeight) },
+                { "Screen width", optionNeed(chkWFixed), optionRoom(chkWFixed) },
+                { "Other: (width)", optionNeed(chkWUser), optionRoom(chkWUser) },
+                { "Screen height", optionNeed(chkHFIxed), optionRoom(chkHFIxed) },
+                { "Other: (height)", optionNeed(chkHUser), optionRoom(chkHUser) },
+                { "Drawing...", lineNeed(lblCaption, drawing), lineRoom(lblCaption) },
+                { "Generating...", lineNeed(lblCaption, generating), lineRoom(lblCaption) },
+                { "Saving...", lineNeed(lblCaption, saving), lineRoom(lblCaption) },
             });
         delete progress;
         delete dialog;

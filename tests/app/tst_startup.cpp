@@ -253,7 +253,7 @@ void tst_Startup::runtimeFolder()
     const QString temporaryFolder = found == Found::NoTemporaryFolder
         ? temporary.filePath(QStringLiteral("missing"))
         : temporary.path();
-    const QString chosen = startup::privateRuntimeFolder(temporaryFolder, user);
+    const QString chosen = runtimefolder::privateRuntimeFolder(temporaryFolder, user);
     if (!used) {
         QCOMPARE(chosen, QString());
         // What was found is left as it was.
@@ -281,11 +281,11 @@ void tst_Startup::runtimeFolderOnlyWhereNoneIsSet()
     const ScopedEnvironment temporaryFolder("TMPDIR", QFile::encodeName(temporary.path()));
     {
         const ScopedEnvironment runtime("XDG_RUNTIME_DIR", "/run/user/12345");
-        startup::provideRuntimeFolder();
+        runtimefolder::provideRuntimeFolder();
         QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/12345"));
     }
     const ScopedEnvironment runtime("XDG_RUNTIME_DIR", {});
-    startup::provideRuntimeFolder();
+    runtimefolder::provideRuntimeFolder();
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QVERIFY(folder.startsWith(temporary.path() + QStringLiteral("/runtime-")));
     QVERIFY(QFileInfo(folder).isDir());

@@ -1,4 +1,5 @@
 #include "renderertestutils.h"
+#include "support/controls.h"
 #include "support/filecontents.h"
 #include "support/ownerwindow.h"
 
@@ -14,6 +15,7 @@
 #include <QTest>
 
 using namespace renderertest;
+using testsupport::control;
 using testsupport::fileContents;
 
 // pellumara-render writes, byte for byte, the file that the desktop
@@ -61,7 +63,7 @@ QImage tst_SamePicture::desktopPicture(const QString& serial, QSize size)
     DummyModule::RenderHeight = size.height();
     frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
     render->DrawBack();
-    return render->Picture1->image();
+    return control<PictureBox>(render, "Picture1")->image();
 }
 
 QByteArray tst_SamePicture::desktopFile(const QString& serial, QSize size)

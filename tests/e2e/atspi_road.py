@@ -79,6 +79,31 @@ class ActivationWatch:
         return self.activated[mark:]
 
 
+class AnnouncementWatch:
+    """The objects that told they took the focus or became active, and the
+    windows that told they were activated, in order, as (role, name): what a
+    screen reader reads, and where it leaves its point, is the last."""
+
+    def __init__(self):
+        self.told = []
+        self.listener = Atspi.EventListener.new(self.changed)
+        for kind in ("object:state-changed:focused", "object:state-changed:active",
+                     "window:activate"):
+            self.listener.register(kind)
+
+    def changed(self, event):
+        if event.type.startswith("object:state-changed") and not event.detail1:
+            return
+        try:
+            self.told.append((event.source.get_role_name(), event.source.get_name()))
+        except GLib.Error as error:
+            self.told.append(("gone", error.message))
+
+    def since(self, mark):
+        pump_events()
+        return self.told[mark:]
+
+
 class ValueWatch:
     """The name and value of every object that told of a new value, read as
     a screen reader reads them when the event comes, and the failures of
@@ -165,6 +190,7 @@ class Program:
         self.focus = FocusWatch()
         self.values = ValueWatch()
         self.windows = ActivationWatch()
+        self.announced = AnnouncementWatch()
         self.process = subprocess.Popen([args.program], env=env)
 
     def app(self):
@@ -279,6 +305,97 @@ def check_catalog_left_alone(program, mark, step):
                          f"window: {activated}")
 
 
+def check_one_focused(program, wanted_role, name):
+    """The focused control is the one object of the program in the focused
+    state, and nothing around it takes the focus: a screen reader would read
+    the box around a selector's bar as focused beside the bar."""
+    app = program.app()
+    app.clear_cache()
+    focused = [f'{role(acc)} "{acc.get_name()}"' for acc in descendants(app)
+               if states(acc).contains(Atspi.StateType.FOCUSED)]
+    if focused != [f'{wanted_role} "{name}"']:
+        raise RoadFailed(f'focused: {focused}, not only {wanted_role} "{name}"')
+    unnamed = [role(acc) for acc in descendants(app) if not acc.get_name()
+               and role(acc) == "filler" and states(acc).contains(Atspi.StateType.FOCUSABLE)]
+    if unnamed:
+        raise RoadFailed(f"{len(unnamed)} unnamed fillers take the focus")
+
+
+def check_key_bindings(program, expected, within=None):
+    """Each control's first action tells the keys that reach it, as a screen
+    reader reads them out: its access key, shortcut or other key."""
+    for (wanted_role, name), keys in expected.items():
+        acc = program.wait(wanted_role, name, within)
+        acc.clear_cache()
+        if acc.get_key_binding(0) != keys:
+            raise RoadFailed(f'{wanted_role} "{name}" tells the keys "{acc.get_key_binding(0)}", '
+                             f'not "{keys}"')
+
+
+def check_menu_keeps_the_point(program, mark, menu, entry):
+    """Nothing but the menu's entries was announced after the menu's first
+    entry took the focus, the last being the entry given: the window the
+    menu belongs to is not read again, which would leave a screen reader's
+    point there."""
+    told = program.announced.since(mark)
+    entries = [i for i, (kind, _) in enumerate(told) if kind == "menu item"]
+    if not entries:
+        raise RoadFailed(f"no menu entry was announced: {told}")
+    after = told[entries[0]:]
+    if any(kind != "menu item" for kind, _ in after) or after[-1] != ("menu item", entry):
+        raise RoadFailed(f'after the menu opened: {after}, not the entries up to "{entry}"')
+    check_menu_listed(program, menu)
+
+
+def check_menu_listed(program, menu):
+    """The open popup menu is among the application's children, and has the
+    application for its parent, so that it is found in the tree."""
+    app = program.app()
+    app.clear_cache()
+    children = [app.get_child_at_index(i) for i in range(app.get_child_count())]
+    if not any(role(child) == "popup menu" and child.get_name() == menu.get_name()
+               for child in children):
+        raise RoadFailed(f'the application lists {[(role(c), c.get_name()) for c in children]}, '
+                         f'not the popup menu "{menu.get_name()}"')
+    menu.clear_cache()
+    parent = menu.get_parent()
+    if parent is None or role(parent) != "application":
+        raise RoadFailed(f'the popup menu\'s parent is {parent and role(parent)}, '
+                         f'not the application')
+
+
+CATALOG_KEYS = {("push button", "Generate"): "Alt+G",
+                ("push button", "Unload Pictures"): "Alt+U",
+                ("check box", "Select Picture"): "Alt+S"}
+SIZE_DIALOG_KEYS = {("radio button", "Screen width"): "Alt+W",
+                    ("radio button", "Other width"): "Alt+O",
+                    ("radio button", "Screen height"): "Alt+H",
+                    ("radio button", "Other height"): "Alt+T",
+                    ("push button", "OK"): "Enter"}
+MENU_KEYS = {("menu item", "Save As..."): "Alt+S",
+             ("menu item", "Back To Catalog"): "Esc",
+             ("menu item", "Copy"): "Alt+C;Ctrl+C",
+             ("menu item", "Set as Desktop Background"): "Alt+D"}
+
+
+def check_headers(table):
+    """Every row and column of the thumbnails has a header that names it, so
+    that a screen reader tells the row and column the focus reaches."""
+    for index, count, header, description, kind in (
+            (0, table.get_n_rows(), table.get_row_header, table.get_row_description, "Row"),
+            (1, table.get_n_columns(), table.get_column_header, table.get_column_description,
+             "Column")):
+        for i in range(count):
+            got = header(i)
+            want = f"{kind} {i + 1}"
+            if got is None or got.get_name() != want or description(i) != want:
+                raise RoadFailed(f'{kind.lower()} {i} has the header '
+                                 f'{got and (role(got), got.get_name())} and the description '
+                                 f'"{description(i)}", not "{want}"')
+            if role(got) != f"{kind.lower()} header" and role(got) != f"table {kind.lower()} header":
+                raise RoadFailed(f'the header "{want}" is a {role(got)}')
+
+
 def do_action(acc, name):
     for i in range(acc.get_n_actions()):
         if acc.get_action_name(i) == name:
@@ -321,6 +438,7 @@ def road_by_actions(program, saved):
     do_action(program.wait("push button", "Generate"), "Press")
     table = program.wait("table", "Thumbnails")
     wait_for("three thumbnails", lambda: table.get_n_columns() == 3, program.process)
+    check_headers(table)
 
     select = program.wait("check box", "Select Picture")
     first_action(select)
@@ -352,6 +470,7 @@ def road_by_actions(program, saved):
     menu = save_as.get_parent()
     if role(menu) != "popup menu" or menu.get_name() != "Actions":
         raise RoadFailed(f'"Save As..." is in {role(menu)} "{menu.get_name()}"')
+    check_menu_listed(program, menu)
     do_action(save_as, "Press")
 
     save_dialog = program.wait("dialog", "Save rendered picture as...")
@@ -380,6 +499,8 @@ def road_by_keys(program, saved_folder):
     # FROM: the sixth Tab reaches blue FROM, whose top is style 7.
     key(*["Tab"] * 6)
     program.wait_focus("scroll bar", "Blue from")
+    check_one_focused(program, "scroll bar", "Blue from")
+    check_key_bindings(program, CATALOG_KEYS)
     key("Home")
     key("Tab")
     program.wait_focus("scroll bar", "Red to")
@@ -403,6 +524,7 @@ def road_by_keys(program, saved_folder):
     program.wait_focus("table cell", "Thumbnail 2, combination 217")
     key("Return")
     program.wait_focus("radio button", "Screen width")
+    check_key_bindings(program, SIZE_DIALOG_KEYS, program.wait("dialog", "Select Render Size"))
     mark = len(program.windows.activated)
     key("Return")
     render = wait_for("the render window", lambda: next(
@@ -422,7 +544,19 @@ def road_by_keys(program, saved_folder):
     check_catalog_left_alone(program, mark, '"No" in Confirm Quit')
     # The screen's size, as the dialog proposed it.
     size = render.get_size()
+    mark = len(program.announced.since(0))
     key("Menu")
+    save_as = program.wait_focus("menu item", "Save As...")
+    menu = save_as.get_parent()
+    check_key_bindings(program, MENU_KEYS, menu)
+    # Whatever the opening of the menu made the program announce has come
+    # before the answer to a later key.
+    key("Down")
+    program.wait_focus("menu item", "Back To Catalog")
+    wait_for("the focus on Back To Catalog announced", lambda: (
+        "menu item", "Back To Catalog") in program.announced.since(mark), program.process)
+    check_menu_keeps_the_point(program, mark, menu, "Back To Catalog")
+    key("Up")
     program.wait_focus("menu item", "Save As...")
     key("Return")
     program.wait("dialog", "Save rendered picture as...")

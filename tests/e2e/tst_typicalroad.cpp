@@ -1,5 +1,7 @@
 #include "support/surfacefixtures.h"
 
+#include "platform/screens.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QElapsedTimer>
@@ -337,7 +339,8 @@ void tst_TypicalRoad::saveThumbnail2As(QPoint origin, const QImage& expected, co
     const QStringList screen = xdotool({ QStringLiteral("getdisplaygeometry") }).split(u' ');
     QCOMPARE(screen.size(), 2);
     QCOMPARE(renderArea.topLeft(),
-        QPoint((screen[0].toInt() - renderWidth) / 2, (screen[1].toInt() - renderHeight) / 2));
+        centredTopLeft(QSize(renderWidth, renderHeight),
+            QRect(0, 0, screen[0].toInt(), screen[1].toInt())));
     // The picture shows once the render has ended and the progress window,
     // which lies over the render window's middle, has closed.
     QVERIFY2(waitFor(QStringLiteral("the render window showing combination 217"),

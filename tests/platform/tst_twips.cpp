@@ -138,7 +138,7 @@ void tst_Twips::scaleOfTheScreen()
 {
     // The tests' offscreen screen has 96 dpi; a scale made without a screen
     // is the design's 15 twips a pixel too.
-    const TwipScale scale = TwipScale::forScreen();
+    const TwipScale scale = TwipScale::forScreen(nullptr);
     QCOMPARE(scale.twipsPerPixelX(), 15.0);
     QCOMPARE(scale.twipsPerPixelY(), 15.0);
     QCOMPARE(TwipScale().twipsPerPixelX(), 15.0);

@@ -47,8 +47,8 @@ inline void verifyTheServersDpi()
     QCOMPARE(screen->logicalDotsPerInchX(), static_cast<qreal>(dpi));
     QCOMPARE(screen->logicalDotsPerInchY(), static_cast<qreal>(dpi));
     QCOMPARE(screen->devicePixelRatio(), 1.0);
-    QCOMPARE(TwipScale::forScreen().twipsPerPixelX(), 1440.0 / dpi);
-    QCOMPARE(TwipScale::forScreen().twipsPerPixelY(), 1440.0 / dpi);
+    QCOMPARE(TwipScale::forScreen(screen).twipsPerPixelX(), 1440.0 / dpi);
+    QCOMPARE(TwipScale::forScreen(screen).twipsPerPixelY(), 1440.0 / dpi);
 }
 
 // The whole screen as the server holds it.

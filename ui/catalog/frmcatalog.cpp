@@ -10,6 +10,7 @@
 #include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/picturebox.h"
+#include "platform/screens.h"
 #include "platform/vbscrollbar.h"
 #include "ui/catalog/captionbutton.h"
 #include "ui/catalog/combinations.h"
@@ -18,7 +19,8 @@
 #include "ui/catalog/thumbnailpane.h"
 #include "ui/progress/frmprogress.h"
 
-#include <QGuiApplication>
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,7 +28,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 
 namespace {
@@ -51,14 +52,9 @@ constexpr int selectorStartStyle = 1;
 // The channels' names for assistive technology, in the user's language.
 QString channelName(int channel)
 {
-    switch (channel) {
-    case 0:
-        return frmCatalog::tr("Red");
-    case 1:
-        return frmCatalog::tr("Green");
-    default:
-        return frmCatalog::tr("Blue");
-    }
+    static constexpr const char* names[] { QT_TRANSLATE_NOOP("frmCatalog", "Red"),
+        QT_TRANSLATE_NOOP("frmCatalog", "Green"), QT_TRANSLATE_NOOP("frmCatalog", "Blue") };
+    return frmCatalog::tr(names[std::clamp(channel, 0, 2)]);
 }
 const QColor channelColours[] { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
 
@@ -193,7 +189,7 @@ frmCatalog::frmCatalog()
     : QWidget(nullptr,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint)
-    , m_scale(TwipScale::forScreen())
+    , m_scale(TwipScale::forWidget(this))
 {
     accessibility::install();
     accessibility::setRole(this, QAccessible::Window);
@@ -331,9 +327,11 @@ bool frmCatalog::isLoaded()
 void frmCatalog::showAtStart()
 {
     frmCatalog* window = instance();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-            screen->availableGeometry()));
+    // A window with a frame and a title bar is centred on the part of the
+    // screen that the desktop's panels leave to windows.
+    if (const QScreen* screen = screenOf(window); screen != nullptr)
+        window->setGeometry(
+            QRect(centredTopLeft(window->size(), screen->availableGeometry()), window->size()));
     window->show();
     // The keyboard goes to the window at start, also where no window
     // manager gives it the input focus.

@@ -57,6 +57,21 @@ public:
     // Where picStyle[index] lies inside Frame1, in twips.
     QRect thumbnailTwips(int index) const { return m_thumbnailTwips.at(index); }
 
+    // The window's state, open as the design has it: tests read it to see
+    // what the handlers did.
+    std::int16_t PictureCount = 0;
+    // 0 for false, -1 for true.
+    std::int16_t SelectMode = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmCatalog();
+
+    // The controls. Each carries its design name as its object name, by which
+    // tests and tools find it.
     ThumbnailPane* Frame1;
     VbScrollBar* sclPage;
     // Element 0 is the hidden template; 1 to PictureCount the thumbnails.
@@ -71,17 +86,6 @@ public:
     QPushButton* Select;
     QPushButton* cmdGenerate;
     QPushButton* cmdUnload;
-
-    std::int16_t PictureCount = 0;
-    // 0 for false, -1 for true.
-    std::int16_t SelectMode = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    frmCatalog();
 
     // The constructor's steps once the controls are made.
     void placeControls();

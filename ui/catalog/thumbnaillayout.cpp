@@ -40,10 +40,6 @@ WheelScroll wheelRows(int carried, int delta, int perRow)
     return { static_cast<int>(-(total / perRow)), static_cast<int>(total % perRow) };
 }
 
-} // namespace thumbnaillayout
-
-namespace thumbnaillayout {
-
 int rowsShown(int frameHeight)
 {
     return std::max(1, (frameHeight - firstTop - thumbnailSize.height()) / rowPitch + 1);

@@ -54,10 +54,6 @@ struct WheelScroll
 // negative. Units that make no whole row are carried, with their sign.
 WheelScroll wheelRows(int carried, int delta, int perRow);
 
-} // namespace thumbnaillayout
-
-namespace thumbnaillayout {
-
 // How many whole rows a frame of this height shows at a time.
 int rowsShown(int frameHeight);
 

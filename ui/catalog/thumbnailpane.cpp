@@ -5,6 +5,11 @@
 #include "ui/catalog/thumbnaillayout.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -13,20 +18,92 @@ ThumbnailPane* paneOf(const QWidget* widget)
     return widget != nullptr ? qobject_cast<ThumbnailPane*>(widget->parentWidget()) : nullptr;
 }
 
-// A thumbnail as a cell of the pane's table.
-class ThumbnailAccessible : public QAccessibleWidget, public QAccessibleTableCellInterface
+// The number of a row or a column of thumbnails, from 1, as its header: a
+// screen reader tells it when the focus reaches another row or column.
+class HeaderAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:
-    explicit ThumbnailAccessible(PictureBox* thumbnail)
-        : QAccessibleWidget(thumbnail, QAccessible::Cell)
+    HeaderAccessible(ThumbnailPane* pane, Qt::Orientation orientation, int index)
+        : m_pane(pane)
+        , m_orientation(orientation)
+        , m_index(index)
     {
+    }
+
+    bool isValid() const override { return m_pane != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return m_pane != nullptr ? m_pane->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_pane.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return {};
+        return m_orientation == Qt::Horizontal ? ThumbnailPane::tr("Column %1").arg(m_index + 1)
+                                               : ThumbnailPane::tr("Row %1").arg(m_index + 1);
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    // The first thumbnail of the row or column stands for it on the screen.
+    QRect rect() const override
+    {
+        const int k
+            = m_orientation == Qt::Horizontal ? m_index + 1 : m_index * thumbnaillayout::perRow + 1;
+        const QWidget* first = m_pane != nullptr ? m_pane->thumbnail(k) : nullptr;
+        return first != nullptr ? QRect(first->mapToGlobal(QPoint(0, 0)), first->size()) : QRect();
+    }
+    QAccessible::Role role() const override
+    {
+        return m_orientation == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        return s;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TableCellInterface)
-            return static_cast<QAccessibleTableCellInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        return type == QAccessible::TableCellInterface
+            ? static_cast<QAccessibleTableCellInterface*>(this)
+            : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_orientation == Qt::Horizontal ? m_index : -1; }
+    int rowIndex() const override { return m_orientation == Qt::Vertical ? m_index : -1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<ThumbnailPane> m_pane;
+    Qt::Orientation m_orientation;
+    int m_index;
+};
+
+QAccessibleInterface* headerOf(const QWidget* thumbnail, Qt::Orientation orientation, int index);
+
+// A thumbnail as a cell of the pane's table.
+class ThumbnailAccessible : public accessibility::WidgetWith<QAccessibleTableCellInterface,
+                                QAccessible::TableCellInterface>
+{
+public:
+    explicit ThumbnailAccessible(PictureBox* thumbnail)
+        : WidgetWith(thumbnail, QAccessible::Cell)
+    {
     }
 
     QAccessible::State state() const override
@@ -72,8 +149,14 @@ public:
     }
 
     bool isSelected() const override { return paneOf(widget())->current() == index(); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override
+    {
+        return { headerOf(widget(), Qt::Horizontal, columnIndex()) };
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override
+    {
+        return { headerOf(widget(), Qt::Vertical, rowIndex()) };
+    }
     int columnIndex() const override { return (index() - 1) % thumbnaillayout::perRow; }
     int rowIndex() const override { return thumbnaillayout::rowOf(index()); }
     int columnExtent() const override { return 1; }
@@ -89,19 +172,37 @@ private:
 
 // The pane as a table: the thumbnails are its cells, in rows of ten; the
 // page bar follows them.
-class PaneAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class PaneAccessible
+    : public accessibility::WidgetWith<QAccessibleTableInterface, QAccessible::TableInterface>
 {
 public:
     explicit PaneAccessible(ThumbnailPane* pane)
-        : QAccessibleWidget(pane, QAccessible::Table)
+        : WidgetWith(pane, QAccessible::Table)
     {
     }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
+    ~PaneAccessible() override
     {
-        if (type == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        for (const auto& [key, id] : m_headers)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    PaneAccessible(const PaneAccessible&) = delete;
+    PaneAccessible& operator=(const PaneAccessible&) = delete;
+
+    // Made when first asked for, and kept while the pane lives, so that a
+    // header keeps its place in the tree.
+    QAccessibleInterface* header(Qt::Orientation orientation, int index)
+    {
+        const auto key = std::make_pair(orientation, index);
+        auto found = m_headers.find(key);
+        if (found == m_headers.end()) {
+            auto* made = new HeaderAccessible(pane(), orientation, index);
+            // The toolkit's cache owns the header from here on; the
+            // destructor above deletes it.
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+            const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
+            found = m_headers.emplace(key, id).first;
+        }
+        return QAccessible::accessibleInterface(found->second);
     }
 
     int childCount() const override { return pane()->count() + static_cast<int>(others().size()); }
@@ -142,8 +243,16 @@ public:
             return {};
         return { QAccessible::queryAccessibleInterface(pane()->thumbnail(pane()->current())) };
     }
-    QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
+    QString columnDescription(int column) const override
+    {
+        return column >= 0 && column < columnCount()
+            ? ThumbnailPane::tr("Column %1").arg(column + 1)
+            : QString();
+    }
+    QString rowDescription(int row) const override
+    {
+        return row >= 0 && row < rowCount() ? ThumbnailPane::tr("Row %1").arg(row + 1) : QString();
+    }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return std::min(pane()->count(), thumbnaillayout::perRow); }
@@ -165,6 +274,8 @@ public:
 private:
     ThumbnailPane* pane() const { return static_cast<ThumbnailPane*>(widget()); }
     // The pane's widgets that are not thumbnails, the template aside.
+    std::map<std::pair<Qt::Orientation, int>, QAccessible::Id> m_headers;
+
     QList<QWidget*> others() const
     {
         QList<QWidget*> rest;
@@ -177,6 +288,13 @@ private:
         return rest;
     }
 };
+
+QAccessibleInterface* headerOf(const QWidget* thumbnail, Qt::Orientation orientation, int index)
+{
+    auto* pane
+        = dynamic_cast<PaneAccessible*>(QAccessible::queryAccessibleInterface(paneOf(thumbnail)));
+    return pane != nullptr ? pane->header(orientation, index) : nullptr;
+}
 
 QAccessibleInterface* thumbnailInterfaces(const QString& className, QObject* object)
 {

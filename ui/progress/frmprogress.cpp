@@ -27,7 +27,8 @@ QPointer<frmProgress> closedWindow;
 } // namespace
 
 frmProgress::frmProgress(const QWidget* screenWindow)
-    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(7185, 1095)))
+    : DialogFrameWindow(TwipScale::forWidget(screenWindow).toPixels(QSize(7185, 1095)), nullptr,
+        TwipScale::forWidget(screenWindow))
 {
     accessibility::install();
     accessibility::setRole(this, QAccessible::Dialog);
@@ -37,7 +38,7 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setWindowTitle(tr("Progress"));
-    const TwipScale scale = TwipScale::forScreen();
+    const TwipScale& scale = twipScale();
 
     lblCaption = new QLabel(tr("Drawing..."), client());
     lblCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -47,6 +48,9 @@ frmProgress::frmProgress(const QWidget* screenWindow)
     Progress = new PictureBox(client());
     Progress->setBackColor(palette().color(QPalette::HighlightedText));
     Progress->setFont(fonts::arial(15.75, true));
+    // The bar is made before the window stands on its screen, so it takes
+    // the window's scale rather than finding one of its own.
+    Progress->setTwipScale(scale);
     setTwipGeometry(Progress, QRect(120, 480, 6975, 495), scale);
     Progress->clear();
     controlnames::name({ { lblCaption, "lblCaption" }, { Progress, "Progress" } });

@@ -21,13 +21,11 @@ class frmProgress : public DialogFrameWindow, public ProgressDisplay
     Q_OBJECT
 
 public:
-    // The window has no owner; it is centred on the screen of screenWindow,
-    // the window whose work it shows (see screenOf).
+    // The window has no owner; it is centred on, and measures its twips by,
+    // the screen of screenWindow, the window whose work it shows (see
+    // screenOf).
     explicit frmProgress(const QWidget* screenWindow = nullptr);
     ~frmProgress() override;
-
-    QLabel* lblCaption;
-    PictureBox* Progress;
 
     void DisplayProgress(float Percent) override;
 
@@ -48,6 +46,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The controls. Each carries its design name as its object name, by which
+    // tests and tools find it.
+    QLabel* lblCaption;
+    PictureBox* Progress;
+
     void repaintBar();
 
     FramePacer m_pacer;

@@ -70,6 +70,8 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     mnuActions = new PopupMenu(tr("Actions"), this);
     mnuSaveAs = mnuActions->addAction(tr("&Save As..."));
     mnuBack = mnuActions->addAction(tr("Back To Catalog"));
+    // Esc in the window does what the entry does.
+    accessibility::setKeyBinding(mnuBack, QKeySequence(Qt::Key_Escape));
     mnuActions->addSeparator();
     mnuCopy = mnuActions->addAction(tr("&Copy"));
     mnuCopy->setShortcut(QKeySequence::Copy);
@@ -117,8 +119,7 @@ void frmLargeRender::load()
 
 void frmLargeRender::setDesignValues()
 {
-    const TwipScale scale = TwipScale::forScreen();
-    resize(scale.toPixels(QSize(3255, 1965)));
+    resize(TwipScale::forWidget(this).toPixels(QSize(3255, 1965)));
     setAccessibleName(tr("Rendered picture"));
     Picture1->setAccessibleName(tr("Picture"));
     Picture1->setFont(fonts::arial(20.25, false, true));
@@ -391,39 +392,42 @@ void frmLargeRender::wallpaperFinished(WallpaperPortal::Outcome outcome, const Q
     const QString title = backgroundTitle();
     const QString reason
         = detail.isEmpty() ? QString() : tr(" (%1)", "the desktop's reason").arg(detail);
+    QString text;
     switch (outcome) {
     case WallpaperPortal::Outcome::Set:
-        QMessageBox::information(messageParent(), title,
-            tr("The picture %1 is now the desktop background.").arg(file));
-        return;
+        text = tr("The picture %1 is now the desktop background.").arg(file);
+        break;
     case WallpaperPortal::Outcome::Cancelled:
-        QMessageBox::information(messageParent(), title,
-            tr("The desktop background was not changed: the request was cancelled. "
-               "The picture is saved as %1.")
-                .arg(file));
-        return;
+        text = tr("The desktop background was not changed: the request was cancelled. "
+                  "The picture is saved as %1.")
+                   .arg(file);
+        break;
     case WallpaperPortal::Outcome::Refused:
-        QMessageBox::warning(messageParent(), title,
-            tr("The desktop refused to change its background%1. The picture is "
-               "saved as %2.")
-                .arg(reason, file));
-        return;
+        text = tr("The desktop refused to change its background%1. The picture is "
+                  "saved as %2.")
+                   .arg(reason, file);
+        break;
     case WallpaperPortal::Outcome::Unavailable:
-        QMessageBox::warning(messageParent(), title,
-            tr("This desktop offers no way for programs to set its background: no "
-               "desktop portal with a Wallpaper service answers%1. The picture is "
-               "saved as %2; your desktop's settings can make it the background.")
-                .arg(reason, file));
-        return;
+        text = tr("This desktop offers no way for programs to set its background: no "
+                  "desktop portal with a Wallpaper service answers%1. The picture is "
+                  "saved as %2; your desktop's settings can make it the background.")
+                   .arg(reason, file);
+        break;
     case WallpaperPortal::Outcome::NoAnswer:
-        QMessageBox::warning(messageParent(), title,
-            tr("The desktop did not answer within %1 seconds, so the background "
-               "was probably not changed. The picture is saved as %2.")
-                .arg(std::chrono::duration_cast<std::chrono::seconds>(m_wallpaper->answerTimeout())
-                         .count())
-                .arg(file));
-        return;
+        text = tr("The desktop did not answer within %1 seconds, so the background "
+                  "was probably not changed. The picture is saved as %2.")
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(
+                       m_wallpaper->answerTimeout())
+                            .count())
+                   .arg(file);
+        break;
     }
+    // What the user asked for, or called off, is news; what the desktop did
+    // not do is a warning.
+    if (outcome == WallpaperPortal::Outcome::Set || outcome == WallpaperPortal::Outcome::Cancelled)
+        QMessageBox::information(messageParent(), title, text);
+    else
+        QMessageBox::warning(messageParent(), title, text);
 }
 
 QWidget* frmLargeRender::messageParent()
@@ -559,5 +563,5 @@ void frmLargeRender::refuse(const QString& problem)
 {
     const QPointer<QWidget> catalogWindow = parentWidget();
     ReturnToCatalog();
-    rendersize::showProblem(catalogWindow, problem);
+    rendersizewarning::showProblem(catalogWindow, problem);
 }

@@ -41,17 +41,14 @@ public:
     // Replaces the Save As dialog, so that tests can choose a path.
     void setSaveAsChooser(SaveAsChooser chooser);
 
-    PictureBox* Picture1;
-    SaveAsDialog cdlSaveAs;
-    PopupMenu* mnuActions;
-    QAction* mnuSaveAs;
-    QAction* mnuBack;
-    QAction* mnuCopy;
-    QAction* mnuDesktopBackground;
-
     // The desktop's answer to "Set as Desktop Background", so that tests can
     // wait for it or shorten its wait.
     WallpaperPortal* wallpaperPortal() const { return m_wallpaper; }
+
+    // The Save As dialog's settings. Unlike the window's controls they are no
+    // child object that a test could find by name, and tests read what a load
+    // sets in them and preset the folder or name the dialog opens with.
+    SaveAsDialog& saveAsSettings() { return cdlSaveAs; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +59,17 @@ protected:
 
 private:
     explicit frmLargeRender(QWidget* ownerWindow);
+
+    // The controls. Each widget and menu entry carries its design name as its
+    // object name, by which tests and tools find it; cdlSaveAs holds the
+    // settings of a dialog that opens on demand.
+    PictureBox* Picture1;
+    SaveAsDialog cdlSaveAs;
+    PopupMenu* mnuActions;
+    QAction* mnuSaveAs;
+    QAction* mnuBack;
+    QAction* mnuCopy;
+    QAction* mnuDesktopBackground;
 
     void load();
     void setDesignValues();

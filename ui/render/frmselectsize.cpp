@@ -5,6 +5,7 @@
 #include "core/rendersize.h"
 #include "platform/accessibility.h"
 #include "platform/controlnames.h"
+#include "platform/eventfilter.h"
 #include "platform/focusframe.h"
 #include "platform/fonts.h"
 #include "platform/screens.h"
@@ -94,26 +95,18 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
 // An option's access key chooses the option before it moves the focus there:
 // the toolkit moves the focus first and checks the option a moment later, so
 // a screen reader announced the option as not selected.
-class AccessKeyChoosesFirst : public QObject
+bool chooseBeforeFocus(QObject* watched, QEvent* event)
 {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut)
-            return false;
-        auto* button = static_cast<QRadioButton*>(watched);
-        const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (shortcut->isAmbiguous() || shortcut->key() != button->shortcut()
-            || !button->isEnabled())
-            return false;
-        button->click();
-        button->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    }
-};
+    if (event->type() != QEvent::Shortcut)
+        return false;
+    auto* button = static_cast<QRadioButton*>(watched);
+    const auto* shortcut = static_cast<QShortcutEvent*>(event);
+    if (shortcut->isAmbiguous() || shortcut->key() != button->shortcut() || !button->isEnabled())
+        return false;
+    button->click();
+    button->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
 
 // An option button with an access key that leaves its caption as it is
 // drawn, named for assistive technology where the caption alone is unclear.
@@ -122,7 +115,7 @@ QRadioButton* optionButton(const QString& caption, Qt::Key accessKey, const QStr
 {
     auto* button = new QRadioButton(caption, parent);
     button->setShortcut(QKeyCombination(Qt::AltModifier, accessKey));
-    button->installEventFilter(new AccessKeyChoosesFirst(button));
+    button->installEventFilter(new FunctionEventFilter(chooseBeforeFocus, button));
     if (!name.isEmpty())
         button->setAccessibleName(name);
     return button;
@@ -176,8 +169,8 @@ void storeTypedSize(QLineEdit* box, std::int32_t& stored)
 
 frmSelectSize::frmSelectSize(QWidget* catalogWindow)
     // A modal dialog of the catalog, which every desktop places over it.
-    : DialogFrameWindow(TwipScale::forScreen().toPixels(QSize(6330, 3195)), catalogWindow,
-        TwipScale::forScreen(), Qt::Dialog)
+    : DialogFrameWindow(TwipScale::forWidget(catalogWindow).toPixels(QSize(6330, 3195)),
+        catalogWindow, TwipScale::forWidget(catalogWindow), Qt::Dialog)
     , m_catalogWindow(catalogWindow)
 {
     accessibility::install();
@@ -247,7 +240,7 @@ void frmSelectSize::placeControls()
         { cmdSendSize, QRect(4800, 600, 495, 735) },
         { cmdCancel, QRect(4800, 1440, 495, 735) },
     };
-    const TwipScale scale = TwipScale::forScreen();
+    const TwipScale& scale = twipScale();
     for (const auto& [control, twips] : placements)
         setTwipGeometry(control, twips, scale);
 }
@@ -309,7 +302,7 @@ void frmSelectSize::Form_Load()
     // The region's numbers are pixels at 96 dpi, measured from the window's
     // outer corner: Shape1's box widened by a pixel. They grow with the
     // twips, as the frame and the controls inside the oval do.
-    const TwipScale scale = TwipScale::forScreen();
+    const TwipScale& scale = twipScale();
     windowregion::setWindowRegion(this,
         windowregion::createEllipticRegion(scale.designPixelsX(3), scale.designPixelsY(3),
             scale.designPixelsX(422), scale.designPixelsY(214)),
@@ -360,7 +353,7 @@ void frmSelectSize::mouseMoveEvent(QMouseEvent* event)
 
 void frmSelectSize::Form_MouseDown(Qt::MouseButton, QPointF position)
 {
-    const TwipScale scale = TwipScale::forWidget(this);
+    const TwipScale& scale = twipScale();
     DragStartX = static_cast<float>(scale.toTwipsX(position.x()));
     DragStartY = static_cast<float>(scale.toTwipsY(position.y()));
 }
@@ -369,7 +362,7 @@ void frmSelectSize::Form_MouseMove(Qt::MouseButtons buttons, QPointF position)
 {
     if (buttons != Qt::LeftButton)
         return;
-    const TwipScale scale = TwipScale::forWidget(this);
+    const TwipScale& scale = twipScale();
     const double left = scale.toTwipsX(x()) + scale.toTwipsX(position.x()) - DragStartX;
     const double top = scale.toTwipsY(y()) + scale.toTwipsY(position.y()) - DragStartY;
     move(scale.toPixelsX(left), scale.toPixelsY(top));
@@ -418,7 +411,7 @@ void frmSelectSize::cmdSendSize_Click()
     if (!problem)
         problem = rendersize::memoryProblem(DummyModule::RenderWidth, DummyModule::RenderHeight);
     if (problem) {
-        rendersize::showProblem(this, *problem);
+        rendersizewarning::showProblem(this, *problem);
         return;
     }
     // The render window shows, and takes the keyboard, before the dialog

@@ -30,6 +30,15 @@ public:
     // The loaded dialog, or nullptr.
     static frmSelectSize* loaded();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The controls. Each carries its design name as its object name, by which
+    // tests and tools find it.
     OvalOutline* Shape1;
     QLabel* lblWindowTitle;
     QGroupBox* fraWidth;
@@ -47,13 +56,6 @@ public:
     float DragStartX = 0.0f;
     float DragStartY = 0.0f;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The constructor's steps once the controls are made.
     void placeControls();
     void orderTabs();

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-namespace rendersize {
+namespace rendersizewarning {
 
 void showProblem(QWidget* parent, const QString& problem)
 {
@@ -11,4 +11,4 @@ void showProblem(QWidget* parent, const QString& problem)
         problem);
 }
 
-} // namespace rendersize
+} // namespace rendersizewarning

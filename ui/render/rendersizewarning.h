@@ -4,10 +4,10 @@
 
 class QWidget;
 
-namespace rendersize {
+namespace rendersizewarning {
 
-// Shows a refusal of rendersize::problem() or allocationProblem() as a
-// warning message box.
+// Shows a refusal of rendersize::problem() or rendersize::allocationProblem()
+// as a warning message box.
 void showProblem(QWidget* parent, const QString& problem);
 
-} // namespace rendersize
+} // namespace rendersizewarning

@@ -1,4 +1,4 @@
-#include "catalogtesting.h"
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 
 #include "app/dummymodule.h"
@@ -42,6 +42,8 @@ private slots:
     void tabOrderWithTheGrid();
 
     void paneIsATableOfThumbnails();
+    void rowsAndColumnsHaveHeaders_data();
+    void rowsAndColumnsHaveHeaders();
     void selectionFollowsTheFocus();
     void scrolledOutThumbnailsAreNotShowing();
     void pressActionReturnsAtOnce_data();
@@ -68,7 +70,10 @@ private slots:
     void unloadFromTheGridFocusesItsButton();
 
 private:
-    PictureBox* thumbnail(int k) const { return m_catalog->picStyle[k]; }
+    PictureBox* thumbnail(int k) const
+    {
+        return testsupport::control<PictureBox>(m_catalog, "picStyle", k);
+    }
     QWidget* focused() const { return QApplication::focusWidget(); }
     void focusGrid();
 
@@ -76,6 +81,7 @@ private:
     QStringList m_opened;
 };
 
+using testsupport::control;
 using testsupport::MessageBoxAnswerer;
 
 namespace {
@@ -112,21 +118,21 @@ void tst_CatalogAccess::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(m_catalog));
     // Every combination: 343 thumbnails in 35 rows, 217 the 56th.
     for (int k = 4; k <= 6; ++k)
-        m_catalog->scl[k]->setValue(7);
-    m_catalog->cmdGenerate->click();
+        control<VbScrollBar>(m_catalog, "scl", k)->setValue(7);
+    control<QPushButton>(m_catalog, "cmdGenerate")->click();
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 343 });
-    QCOMPARE(m_catalog->sclPage->maximum(), 34);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 34);
 }
 
 void tst_CatalogAccess::init()
 {
     m_opened.clear();
-    m_catalog->Select->setChecked(false);
-    m_catalog->sclPage->setValue(0);
-    m_catalog->Frame1->setCurrent(1);
+    control<QPushButton>(m_catalog, "Select")->setChecked(false);
+    control<VbScrollBar>(m_catalog, "sclPage")->setValue(0);
+    control<ThumbnailPane>(m_catalog, "Frame1")->setCurrent(1);
     m_catalog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_catalog));
-    m_catalog->Select->setFocus();
+    control<QPushButton>(m_catalog, "Select")->setFocus();
 }
 
 void tst_CatalogAccess::cleanupTestCase()
@@ -136,7 +142,7 @@ void tst_CatalogAccess::cleanupTestCase()
 
 void tst_CatalogAccess::focusGrid()
 {
-    m_catalog->Select->setFocus();
+    control<QPushButton>(m_catalog, "Select")->setFocus();
     QTest::keyClick(focused(), Qt::Key_Tab);
 }
 
@@ -237,7 +243,7 @@ void tst_CatalogAccess::keyboardInTheGrid()
     QFETCH(int, focus);
     QFETCH(int, page);
     QFETCH(QString, opened);
-    m_catalog->Select->setChecked(selectMode);
+    control<QPushButton>(m_catalog, "Select")->setChecked(selectMode);
     focusGrid();
     QCOMPARE(focused(), thumbnail(1));
 
@@ -249,9 +255,9 @@ void tst_CatalogAccess::keyboardInTheGrid()
 
     // A box gives the keyboard back once its window is active again.
     QTRY_COMPARE(focused(), thumbnail(focus));
-    QCOMPARE(m_catalog->sclPage->value(), page);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), page);
     // The page bar's own handler moved the rows: the focused one is in view.
-    QVERIFY(m_catalog->Frame1->isShown(focus));
+    QVERIFY(control<ThumbnailPane>(m_catalog, "Frame1")->isShown(focus));
     QCOMPARE(m_catalog->thumbnailTwips(focus).top(),
         thumbnaillayout::pagedTop(focus, thumbnaillayout::thumbnailSize.height(), page));
     QCOMPARE(m_opened.join(u'|'), opened);
@@ -263,12 +269,12 @@ void tst_CatalogAccess::tabReachesTheGridOnce()
     QCOMPARE(focused(), thumbnail(1));
     QTest::keyClick(focused(), Qt::Key_Right);
     QTest::keyClick(focused(), Qt::Key_Tab);
-    QCOMPARE(focused(), m_catalog->sclPage->scrollBar());
+    QCOMPARE(focused(), control<VbScrollBar>(m_catalog, "sclPage")->scrollBar());
     // Back into the grid, at the thumbnail that had the focus.
     QTest::keyClick(focused(), Qt::Key_Backtab);
     QCOMPARE(focused(), thumbnail(2));
     QTest::keyClick(focused(), Qt::Key_Backtab);
-    QCOMPARE(focused(), m_catalog->Select);
+    QCOMPARE(focused(), control<QPushButton>(m_catalog, "Select"));
 }
 
 void tst_CatalogAccess::tabOrderWithTheGrid_data()
@@ -286,14 +292,15 @@ void tst_CatalogAccess::tabOrderWithTheGrid()
 {
     QFETCH(int, key);
     QFETCH(int, current);
-    m_catalog->Frame1->setCurrent(current);
-    QList<QWidget*> order { m_catalog->cmdGenerate, m_catalog->cmdUnload, m_catalog->Select,
-        thumbnail(current), m_catalog->sclPage->scrollBar() };
+    control<ThumbnailPane>(m_catalog, "Frame1")->setCurrent(current);
+    QList<QWidget*> order { control<QPushButton>(m_catalog, "cmdGenerate"),
+        control<QPushButton>(m_catalog, "cmdUnload"), control<QPushButton>(m_catalog, "Select"),
+        thumbnail(current), control<VbScrollBar>(m_catalog, "sclPage")->scrollBar() };
     for (int k = 1; k <= 6; ++k)
-        order.append(m_catalog->scl[k]->scrollBar());
+        order.append(control<VbScrollBar>(m_catalog, "scl", k)->scrollBar());
     if (key == Qt::Key_Backtab)
         std::reverse(order.begin() + 1, order.end());
-    m_catalog->cmdGenerate->setFocus();
+    control<QPushButton>(m_catalog, "cmdGenerate")->setFocus();
     QList<QWidget*> visited;
     for (qsizetype i = 1; i <= order.size(); ++i) {
         QTest::keyClick(focused(), static_cast<Qt::Key>(key));
@@ -305,7 +312,7 @@ void tst_CatalogAccess::tabOrderWithTheGrid()
 
 void tst_CatalogAccess::paneIsATableOfThumbnails()
 {
-    QAccessibleInterface* pane = accessible(m_catalog->Frame1);
+    QAccessibleInterface* pane = accessible(control<ThumbnailPane>(m_catalog, "Frame1"));
     QCOMPARE(pane->role(), QAccessible::Table);
     QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Thumbnails"));
     QAccessibleTableInterface* table = pane->tableInterface();
@@ -324,23 +331,70 @@ void tst_CatalogAccess::paneIsATableOfThumbnails()
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Thumbnail 56, combination 217"));
     QCOMPARE(cell->text(QAccessible::Description),
         QStringLiteral("red full, green off, blue style 7"));
-    QCOMPARE(cell->parent()->object(), m_catalog->Frame1);
+    QCOMPARE(cell->parent()->object(), control<ThumbnailPane>(m_catalog, "Frame1"));
     QCOMPARE(pane->indexOfChild(cell), 55);
     QCOMPARE(pane->child(55)->object(), thumbnail(56));
     QAccessibleTableCellInterface* position = cell->tableCellInterface();
     QVERIFY(position != nullptr);
     QCOMPARE(position->rowIndex(), 5);
     QCOMPARE(position->columnIndex(), 5);
-    QCOMPARE(position->table()->object(), m_catalog->Frame1);
+    QCOMPARE(position->table()->object(), control<ThumbnailPane>(m_catalog, "Frame1"));
     QVERIFY(
         cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     // The page bar is part of the pane too.
-    QCOMPARE(pane->child(343)->child(0)->object(), m_catalog->sclPage->scrollBar());
+    QCOMPARE(pane->child(343)->child(0)->object(),
+        control<VbScrollBar>(m_catalog, "sclPage")->scrollBar());
+}
+
+void tst_CatalogAccess::rowsAndColumnsHaveHeaders_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("first thumbnail") << 0 << 0;
+    QTest::newRow("217 in the middle") << 5 << 5;
+    QTest::newRow("last thumbnail") << 34 << 2;
+    QTest::newRow("last column") << 20 << 9;
+}
+
+// A screen reader tells the row and the column of the thumbnail it reaches
+// by their headers.
+void tst_CatalogAccess::rowsAndColumnsHaveHeaders()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    auto* frame = m_catalog->findChild<QWidget*>(QStringLiteral("Frame1"));
+    QVERIFY(frame != nullptr);
+    QAccessibleTableInterface* table = accessible(frame)->tableInterface();
+    QAccessibleTableCellInterface* cell = table->cellAt(row, column)->tableCellInterface();
+    const auto check = [&](const QList<QAccessibleInterface*>& headers, QAccessible::Role role,
+                           const QString& name, int index) {
+        QCOMPARE(headers.size(), 1);
+        QAccessibleInterface* header = headers.constFirst();
+        QVERIFY(header->isValid());
+        QCOMPARE(header->role(), role);
+        QCOMPARE(header->text(QAccessible::Name), name);
+        QCOMPARE(header->parent()->object(), frame);
+        QAccessibleTableCellInterface* place = header->tableCellInterface();
+        QCOMPARE(role == QAccessible::RowHeader ? place->rowIndex() : place->columnIndex(), index);
+    };
+    check(cell->rowHeaderCells(), QAccessible::RowHeader, QStringLiteral("Row %1").arg(row + 1),
+        row);
+    check(cell->columnHeaderCells(), QAccessible::ColumnHeader,
+        QStringLiteral("Column %1").arg(column + 1), column);
+    // The same header for every cell of the row, so that it keeps its place.
+    QCOMPARE(table->cellAt(row, 0)->tableCellInterface()->rowHeaderCells(), cell->rowHeaderCells());
+    QCOMPARE(table->cellAt(0, column)->tableCellInterface()->columnHeaderCells(),
+        cell->columnHeaderCells());
+    QCOMPARE(table->rowDescription(row), QStringLiteral("Row %1").arg(row + 1));
+    QCOMPARE(table->columnDescription(column), QStringLiteral("Column %1").arg(column + 1));
+    QCOMPARE(table->rowDescription(35), QString());
+    QCOMPARE(table->columnDescription(10), QString());
 }
 
 void tst_CatalogAccess::selectionFollowsTheFocus()
 {
-    QAccessibleTableInterface* table = accessible(m_catalog->Frame1)->tableInterface();
+    QAccessibleTableInterface* table
+        = accessible(control<ThumbnailPane>(m_catalog, "Frame1"))->tableInterface();
     QCOMPARE(table->selectedCellCount(), 1);
     focusGrid();
     QTest::keyClick(focused(), Qt::Key_PageDown);
@@ -360,7 +414,7 @@ void tst_CatalogAccess::selectionFollowsTheFocus()
 
 void tst_CatalogAccess::scrolledOutThumbnailsAreNotShowing()
 {
-    m_catalog->sclPage->setValue(2);
+    control<VbScrollBar>(m_catalog, "sclPage")->setValue(2);
     for (const int k : { 1, 20, 81 }) {
         QAccessible::State state = accessible(thumbnail(k))->state();
         QVERIFY2(state.offscreen && state.invisible, qPrintable(QString::number(k)));
@@ -383,7 +437,7 @@ void tst_CatalogAccess::pressActionReturnsAtOnce()
 {
     QFETCH(bool, selectMode);
     QFETCH(QString, opened);
-    m_catalog->Select->setChecked(selectMode);
+    control<QPushButton>(m_catalog, "Select")->setChecked(selectMode);
     QAccessibleActionInterface* actions = accessible(thumbnail(56))->actionInterface();
     actions->doAction(QAccessibleActionInterface::pressAction());
     // Nothing has opened inside the call: a box would hold the caller.
@@ -401,9 +455,9 @@ void tst_CatalogAccess::grabFocusMovesTheKeyboardFocus()
     QAccessibleInterface* cell = accessible(thumbnail(200));
     cell->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     QCOMPARE(focused(), thumbnail(200));
-    QCOMPARE(m_catalog->Frame1->current(), 200);
+    QCOMPARE(control<ThumbnailPane>(m_catalog, "Frame1")->current(), 200);
     // The grid pages to it, as the keys do.
-    QVERIFY(m_catalog->Frame1->isShown(200));
+    QVERIFY(control<ThumbnailPane>(m_catalog, "Frame1")->isShown(200));
     QVERIFY(!cell->state().offscreen);
 }
 
@@ -411,19 +465,19 @@ void tst_CatalogAccess::grabFocusMovesTheKeyboardFocus()
 // changes the pressed state without a click.
 void tst_CatalogAccess::selectFollowsItsPressedState()
 {
-    QAccessibleInterface* select = accessible(m_catalog->Select);
+    QAccessibleInterface* select = accessible(control<QPushButton>(m_catalog, "Select"));
     QAccessibleActionInterface* actions = select->actionInterface();
     const QString toggle = actions->actionNames().constFirst();
     actions->doAction(toggle);
-    QVERIFY(m_catalog->Select->isChecked());
+    QVERIFY(control<QPushButton>(m_catalog, "Select")->isChecked());
     QCOMPARE(m_catalog->SelectMode, std::int16_t { -1 });
     QVERIFY(select->state().checked);
     actions->doAction(toggle);
-    QVERIFY(!m_catalog->Select->isChecked());
+    QVERIFY(!control<QPushButton>(m_catalog, "Select")->isChecked());
     QCOMPARE(m_catalog->SelectMode, std::int16_t { 0 });
-    m_catalog->Select->setChecked(true);
+    control<QPushButton>(m_catalog, "Select")->setChecked(true);
     QCOMPARE(m_catalog->SelectMode, std::int16_t { -1 });
-    QTest::keyClick(m_catalog->Select, Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(m_catalog, "Select"), Qt::Key_Space);
     QCOMPARE(m_catalog->SelectMode, std::int16_t { 0 });
 }
 
@@ -437,7 +491,7 @@ void tst_CatalogAccess::selectorsReportTheirStyle_data()
 void tst_CatalogAccess::selectorsReportTheirStyle()
 {
     QFETCH(int, k);
-    VbScrollBar* selector = m_catalog->scl[k];
+    VbScrollBar* selector = control<VbScrollBar>(m_catalog, "scl", k);
     const int before = selector->value();
     QAccessibleInterface* bar = accessible(selector->scrollBar());
     QCOMPARE(bar->role(), QAccessible::ScrollBar);
@@ -449,7 +503,7 @@ void tst_CatalogAccess::selectorsReportTheirStyle()
 
     value->setCurrentValue(4);
     QCOMPARE(selector->value(), 4);
-    QCOMPARE(m_catalog->lbl[k]->text(), QStringLiteral("4"));
+    QCOMPARE(control<QLabel>(m_catalog, "lbl", k)->text(), QStringLiteral("4"));
     bar->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     QCOMPARE(selector->value(), 5);
     QCOMPARE(value->currentValue().toInt(), 5);
@@ -458,27 +512,29 @@ void tst_CatalogAccess::selectorsReportTheirStyle()
     QCOMPARE(selector->value(), 4);
     // The FROM/TO rule holds as for the mouse: a TO selector follows its FROM.
     if (k <= 3)
-        QVERIFY(m_catalog->scl[k + 3]->value() >= 4);
+        QVERIFY(control<VbScrollBar>(m_catalog, "scl", k + 3)->value() >= 4);
     selector->setValue(before);
     if (k <= 3)
-        m_catalog->scl[k + 3]->setValue(7);
+        control<VbScrollBar>(m_catalog, "scl", k + 3)->setValue(7);
 }
 
 void tst_CatalogAccess::labelsNameTheirSelectors()
 {
-    m_catalog->scl[2]->setValue(3);
-    QAccessibleInterface* label = accessible(m_catalog->lbl[2]);
+    control<VbScrollBar>(m_catalog, "scl", 2)->setValue(3);
+    QAccessibleInterface* label = accessible(control<QLabel>(m_catalog, "lbl", 2));
     QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Green from style 3"));
     const auto labelled = label->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
-    QCOMPARE(labelled.constFirst().first->object(), m_catalog->scl[2]->scrollBar());
-    m_catalog->scl[2]->setValue(1);
+    QCOMPARE(labelled.constFirst().first->object(),
+        control<VbScrollBar>(m_catalog, "scl", 2)->scrollBar());
+    control<VbScrollBar>(m_catalog, "scl", 2)->setValue(1);
 
-    QAccessibleValueInterface* page = accessible(m_catalog->sclPage->scrollBar())->valueInterface();
+    QAccessibleValueInterface* page
+        = accessible(control<VbScrollBar>(m_catalog, "sclPage")->scrollBar())->valueInterface();
     QCOMPARE(page->minimumValue().toInt(), 0);
     QCOMPARE(page->maximumValue().toInt(), 34);
     page->setCurrentValue(3);
-    QCOMPARE(m_catalog->sclPage->value(), 3);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), 3);
     QCOMPARE(m_catalog->thumbnailTwips(31).top(), thumbnaillayout::firstTop);
 }
 
@@ -493,12 +549,12 @@ void tst_CatalogAccess::focusIsVisible_data()
 void tst_CatalogAccess::focusIsVisible()
 {
     QFETCH(QString, control);
-    QWidget* widget = catalogtesting::control(m_catalog, control);
+    QWidget* widget = testsupport::control<QWidget>(m_catalog, control);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
     if (widget == nullptr)
         QFAIL("no such control");
-    m_catalog->Label1->setFocus();
+    testsupport::control<QLabel>(m_catalog, "Label1")->setFocus();
     QVERIFY(!widget->hasFocus());
     const QImage unfocused = widget->grab().toImage();
     widget->setFocus(Qt::TabFocusReason);
@@ -510,7 +566,7 @@ void tst_CatalogAccess::focusIsVisible()
 void tst_CatalogAccess::focusFrameLeavesThePicture()
 {
     PictureBox* box = thumbnail(56);
-    m_catalog->Select->setFocus();
+    control<QPushButton>(m_catalog, "Select")->setFocus();
     const QImage unfocused = box->grab().toImage();
     box->setFocus();
     const QImage withFocus = box->grab().toImage();
@@ -545,9 +601,9 @@ void tst_CatalogAccess::enterAndAccessKeysPressButtons()
     QFETCH(int, added);
     QFETCH(bool, selectMode);
     for (int k = 4; k <= 6; ++k)
-        m_catalog->scl[k]->setValue(1);
+        testsupport::control<VbScrollBar>(m_catalog, "scl", k)->setValue(1);
     const int before = m_catalog->PictureCount;
-    QWidget* widget = catalogtesting::control(m_catalog, control);
+    QWidget* widget = testsupport::control<QWidget>(m_catalog, control);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
     widget->setFocus();
@@ -558,7 +614,7 @@ void tst_CatalogAccess::enterAndAccessKeysPressButtons()
     while (m_catalog->PictureCount > before)
         m_catalog->Unload_Current_PictureBox();
     for (int k = 4; k <= 6; ++k)
-        m_catalog->scl[k]->setValue(7);
+        testsupport::control<VbScrollBar>(m_catalog, "scl", k)->setValue(7);
 }
 
 void tst_CatalogAccess::rolesAndNames_data()
@@ -584,7 +640,8 @@ void tst_CatalogAccess::rolesAndNames()
     QFETCH(QString, control);
     QFETCH(int, role);
     QFETCH(QString, name);
-    QWidget* widget = control.isEmpty() ? m_catalog : catalogtesting::control(m_catalog, control);
+    QWidget* widget
+        = control.isEmpty() ? m_catalog : testsupport::control<QWidget>(m_catalog, control);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
     QAccessibleInterface* iface = accessible(widget);
@@ -610,7 +667,9 @@ void tst_CatalogAccess::namesAreUnique()
 // reads as focused, or focusable.
 void tst_CatalogAccess::onlyTheBarOfASelectorIsFocused()
 {
-    for (VbScrollBar* selector : { m_catalog->scl[1], m_catalog->scl[6], m_catalog->sclPage }) {
+    for (VbScrollBar* selector :
+        { control<VbScrollBar>(m_catalog, "scl", 1), control<VbScrollBar>(m_catalog, "scl", 6),
+            control<VbScrollBar>(m_catalog, "sclPage") }) {
         selector->scrollBar()->setFocus();
         QVERIFY(selector->scrollBar()->hasFocus());
         const QAccessible::State bar = accessible(selector->scrollBar())->state();
@@ -626,11 +685,11 @@ void tst_CatalogAccess::onlyTheBarOfASelectorIsFocused()
 void tst_CatalogAccess::unloadFromTheGridFocusesItsButton()
 {
     focusGrid();
-    QVERIFY(m_catalog->Frame1->isAncestorOf(focused()));
+    QVERIFY(control<ThumbnailPane>(m_catalog, "Frame1")->isAncestorOf(focused()));
     QTest::keyClick(focused(), Qt::Key_U, Qt::AltModifier);
     QTRY_COMPARE(m_catalog->PictureCount, std::int16_t { 0 });
-    QCOMPARE(focused(), m_catalog->cmdUnload);
-    m_catalog->cmdGenerate->click();
+    QCOMPARE(focused(), control<QPushButton>(m_catalog, "cmdUnload"));
+    control<QPushButton>(m_catalog, "cmdGenerate")->click();
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 343 });
 }
 

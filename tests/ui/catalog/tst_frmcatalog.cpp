@@ -1,9 +1,8 @@
-#include "catalogtesting.h"
-
 #include "app/dummymodule.h"
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 #include "support/queuedinput.h"
 #include "support/scrollbartesting.h"
@@ -28,6 +27,8 @@
 #include <QWheelEvent>
 
 using namespace scrollbartesting;
+using testsupport::arrayMemberCount;
+using testsupport::control;
 using testsupport::messageBoxDuring;
 using testsupport::MessageBoxSeen;
 
@@ -100,7 +101,6 @@ private:
     void setSelectors(const QList<int>& values);
     void generate(const QList<int>& values);
     QStringList tags() const;
-    QWidget* control(const QString& name) const;
 
     frmCatalog* m_catalog = nullptr;
 };
@@ -149,58 +149,53 @@ void tst_frmCatalog::cleanup()
 void tst_frmCatalog::setSelectors(const QList<int>& values)
 {
     for (int k : { 4, 5, 6, 1, 2, 3 })
-        clickArrowsTo(m_catalog->scl[k], values[k - 1]);
+        clickArrowsTo(control<VbScrollBar>(m_catalog, "scl", k), values[k - 1]);
     for (int k = 1; k <= 6; ++k)
-        QCOMPARE(m_catalog->scl[k]->value(), values[k - 1]);
+        QCOMPARE(control<VbScrollBar>(m_catalog, "scl", k)->value(), values[k - 1]);
 }
 
 void tst_frmCatalog::generate(const QList<int>& values)
 {
     setSelectors(values);
-    QTest::mouseClick(m_catalog->cmdGenerate, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(m_catalog, "cmdGenerate"), Qt::LeftButton);
 }
 
 QStringList tst_frmCatalog::tags() const
 {
     QStringList result;
     for (int k = 1; k <= m_catalog->PictureCount; ++k)
-        result.append(m_catalog->picStyle[k]->tag());
+        result.append(control<PictureBox>(m_catalog, "picStyle", k)->tag());
     return result;
-}
-
-QWidget* tst_frmCatalog::control(const QString& name) const
-{
-    return catalogtesting::control(m_catalog, name);
 }
 
 void tst_frmCatalog::startsWithLettersAndStyleOne()
 {
     const QStringList letters { "R", "G", "B", "R", "G", "B" };
     for (int k = 1; k <= 6; ++k) {
-        QCOMPARE(m_catalog->lbl[k]->text(), letters[k - 1]);
-        QCOMPARE(m_catalog->scl[k]->value(), 1);
-        QCOMPARE(m_catalog->scl[k]->minimum(), 7);
-        QCOMPARE(m_catalog->scl[k]->maximum(), 1);
+        QCOMPARE(control<QLabel>(m_catalog, "lbl", k)->text(), letters[k - 1]);
+        QCOMPARE(control<VbScrollBar>(m_catalog, "scl", k)->value(), 1);
+        QCOMPARE(control<VbScrollBar>(m_catalog, "scl", k)->minimum(), 7);
+        QCOMPARE(control<VbScrollBar>(m_catalog, "scl", k)->maximum(), 1);
         // Style 1 is at the bottom of the track.
-        QCOMPARE(m_catalog->scl[k]->scrollBar()->value(),
-            m_catalog->scl[k]->scrollBar()->maximum());
+        QCOMPARE(control<VbScrollBar>(m_catalog, "scl", k)->scrollBar()->value(),
+            control<VbScrollBar>(m_catalog, "scl", k)->scrollBar()->maximum());
     }
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 0 });
     QCOMPARE(m_catalog->SelectMode, std::int16_t { 0 });
-    QCOMPARE(m_catalog->picStyle.size(), 1);
-    QCOMPARE(m_catalog->picStyle[0]->tag(), QStringLiteral("Anchor"));
-    QVERIFY(m_catalog->picStyle[0]->isHidden());
+    QCOMPARE(arrayMemberCount(*m_catalog, "picStyle"), 1);
+    QCOMPARE(control<PictureBox>(m_catalog, "picStyle", 0)->tag(), QStringLiteral("Anchor"));
+    QVERIFY(control<PictureBox>(m_catalog, "picStyle", 0)->isHidden());
     QCOMPARE(m_catalog->thumbnailTwips(0), QRect(-855, 150, 855, 735));
-    QCOMPARE(m_catalog->sclPage->minimum(), 0);
-    QCOMPARE(m_catalog->sclPage->maximum(), 0);
-    QVERIFY(!m_catalog->Select->isChecked());
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->minimum(), 0);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 0);
+    QVERIFY(!control<QPushButton>(m_catalog, "Select")->isChecked());
 }
 
 void tst_frmCatalog::startsWithTheFocusOnGenerate()
 {
     m_catalog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_catalog));
-    QCOMPARE(QApplication::focusWidget(), m_catalog->cmdGenerate);
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>(m_catalog, "cmdGenerate"));
 }
 
 void tst_frmCatalog::windowIsFixedWithoutMaximize()
@@ -220,11 +215,12 @@ void tst_frmCatalog::tabOrder()
 {
     m_catalog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_catalog));
-    QList<QWidget*> expected { m_catalog->cmdUnload, m_catalog->Select,
-        m_catalog->sclPage->scrollBar() };
+    QList<QWidget*> expected { control<QPushButton>(m_catalog, "cmdUnload"),
+        control<QPushButton>(m_catalog, "Select"),
+        control<VbScrollBar>(m_catalog, "sclPage")->scrollBar() };
     for (int k = 1; k <= 6; ++k)
-        expected.append(m_catalog->scl[k]->scrollBar());
-    expected.append(m_catalog->cmdGenerate);
+        expected.append(control<VbScrollBar>(m_catalog, "scl", k)->scrollBar());
+    expected.append(control<QPushButton>(m_catalog, "cmdGenerate"));
     QList<QWidget*> visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -257,15 +253,15 @@ void tst_frmCatalog::showAtStartCentresTheOneWindow()
 
 void tst_frmCatalog::generateAtStartGivesOneBlackThumbnail()
 {
-    QTest::mouseClick(m_catalog->cmdGenerate, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(m_catalog, "cmdGenerate"), Qt::LeftButton);
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 1 });
     QCOMPARE(tags(), QStringList { "111" });
-    const QImage& image = m_catalog->picStyle[1]->image();
+    const QImage& image = control<PictureBox>(m_catalog, "picStyle", 1)->image();
     QCOMPARE(image.size(), QSize(53, 45));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             QCOMPARE(image.pixel(x, y), qRgb(0, 0, 0));
-    QCOMPARE(m_catalog->sclPage->maximum(), 0);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 0);
 }
 
 void tst_frmCatalog::fromToRule_data()
@@ -309,7 +305,7 @@ void tst_frmCatalog::fromToRule()
     QFETCH(QList<int>, values);
     QFETCH(QStringList, labels);
     for (const SelectorStep& step : steps) {
-        VbScrollBar* bar = m_catalog->scl[step.k];
+        VbScrollBar* bar = control<VbScrollBar>(m_catalog, "scl", step.k);
         switch (step.kind) {
         case SelectorStep::ArrowsTo:
             clickArrowsTo(bar, step.value);
@@ -333,24 +329,24 @@ void tst_frmCatalog::fromToRule()
         }
     }
     for (int k = 1; k <= 6; ++k) {
-        QCOMPARE(m_catalog->scl[k]->value(), values[k - 1]);
-        QCOMPARE(m_catalog->lbl[k]->text(), labels[k - 1]);
+        QCOMPARE(control<VbScrollBar>(m_catalog, "scl", k)->value(), values[k - 1]);
+        QCOMPARE(control<QLabel>(m_catalog, "lbl", k)->text(), labels[k - 1]);
     }
 }
 
 void tst_frmCatalog::thumbDragFollowsLive()
 {
-    VbScrollBar* redTo = m_catalog->scl[4];
+    VbScrollBar* redTo = control<VbScrollBar>(m_catalog, "scl", 4);
     QList<int> seenWhileHeld;
     dragThumbTo(redTo, 7, [&] {
         QVERIFY(redTo->scrollBar()->isSliderDown());
         if (redTo->value() != 1)
-            QCOMPARE(m_catalog->lbl[4]->text(), QString::number(redTo->value()));
+            QCOMPARE(control<QLabel>(m_catalog, "lbl", 4)->text(), QString::number(redTo->value()));
         if (seenWhileHeld.isEmpty() || seenWhileHeld.last() != redTo->value())
             seenWhileHeld.append(redTo->value());
     });
     QCOMPARE(seenWhileHeld, (QList<int> { 1, 2, 3, 4, 5, 6, 7 }));
-    QCOMPARE(m_catalog->lbl[4]->text(), QStringLiteral("7"));
+    QCOMPARE(control<QLabel>(m_catalog, "lbl", 4)->text(), QStringLiteral("7"));
 }
 
 void tst_frmCatalog::thumbnailPlaces_data()
@@ -373,8 +369,8 @@ void tst_frmCatalog::thumbnailPlaces()
     QCOMPARE(m_catalog->PictureCount, static_cast<std::int16_t>(index));
     const QRect place = m_catalog->thumbnailTwips(index);
     QCOMPARE(place, QRect(twips, QSize(855, 735)));
-    PictureBox* thumbnail = m_catalog->picStyle[index];
-    QCOMPARE(thumbnail->parentWidget(), m_catalog->Frame1);
+    PictureBox* thumbnail = control<PictureBox>(m_catalog, "picStyle", index);
+    QCOMPARE(thumbnail->parentWidget(), control<ThumbnailPane>(m_catalog, "Frame1"));
     QCOMPARE(thumbnail->geometry(), TwipScale(15.0, 15.0).toPixels(place));
     QCOMPARE(thumbnail->size(), QSize(57, 49));
     QCOMPARE(thumbnail->drawingArea().size(), QSize(53, 45));
@@ -387,17 +383,17 @@ void tst_frmCatalog::pagingMovesRows()
     // Red 1, green 1 to 5, blue 1 to 5: 25 thumbnails in three rows.
     generate({ 1, 1, 1, 1, 5, 5 });
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 25 });
-    QCOMPARE(m_catalog->sclPage->maximum(), 2);
-    clickDownArrow(m_catalog->sclPage);
-    QCOMPARE(m_catalog->sclPage->value(), 1);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 2);
+    clickDownArrow(control<VbScrollBar>(m_catalog, "sclPage"));
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), 1);
     for (int k = 1; k <= 10; ++k)
         QCOMPARE(m_catalog->thumbnailTwips(k).top(), -650);
     for (int k = 11; k <= 20; ++k)
         QCOMPARE(m_catalog->thumbnailTwips(k).top(), 150);
     QCOMPARE(m_catalog->thumbnailTwips(21).top(), 950);
     QCOMPARE(m_catalog->thumbnailTwips(11).left(), 65);
-    QCOMPARE(m_catalog->picStyle[11]->geometry().topLeft(), QPoint(4, 10));
-    QCOMPARE(m_catalog->picStyle[1]->geometry().top(), -43);
+    QCOMPARE(control<PictureBox>(m_catalog, "picStyle", 11)->geometry().topLeft(), QPoint(4, 10));
+    QCOMPARE(control<PictureBox>(m_catalog, "picStyle", 1)->geometry().top(), -43);
 
     // A thumbnail added while scrolled lines up with the scrolled rows.
     QVERIFY(m_catalog->Load_Next_PictureBox());
@@ -408,8 +404,9 @@ void tst_frmCatalog::pageThumbDragFollowsLive()
 {
     generate({ 1, 1, 1, 1, 5, 5 });
     bool movedWhileHeld = false;
-    dragThumbTo(m_catalog->sclPage, 1, [&] {
-        if (m_catalog->sclPage->value() == 1 && m_catalog->sclPage->scrollBar()->isSliderDown())
+    dragThumbTo(control<VbScrollBar>(m_catalog, "sclPage"), 1, [&] {
+        if (control<VbScrollBar>(m_catalog, "sclPage")->value() == 1
+            && control<VbScrollBar>(m_catalog, "sclPage")->scrollBar()->isSliderDown())
             movedWhileHeld = m_catalog->thumbnailTwips(11).top() == 150;
     });
     QVERIFY(movedWhileHeld);
@@ -440,17 +437,17 @@ void tst_frmCatalog::wheelOverThePaneScrollsRows()
     QFETCH(QList<int>, deltas);
     QFETCH(int, page);
     generate({ 1, 1, 1, 1, 5, 5 });
-    QWidget* frame = m_catalog->Frame1;
+    QWidget* frame = control<ThumbnailPane>(m_catalog, "Frame1");
     const QPoint between(61, 30);
     QVERIFY(frame->childAt(between) == nullptr);
-    QSignalSpy changes(m_catalog->sclPage, &VbScrollBar::change);
+    QSignalSpy changes(control<VbScrollBar>(m_catalog, "sclPage"), &VbScrollBar::change);
     for (const int delta : deltas) {
         const QPoint step(0, delta);
         QWheelEvent wheel(between, frame->mapToGlobal(between), touchpad ? step : QPoint(),
             touchpad ? QPoint() : step, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(frame, &wheel);
     }
-    QCOMPARE(m_catalog->sclPage->value(), page);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), page);
     QCOMPARE(m_catalog->thumbnailTwips(11).top(), 950 - 800 * page);
     QCOMPARE(changes.isEmpty(), page == 0);
 }
@@ -458,14 +455,14 @@ void tst_frmCatalog::wheelOverThePaneScrollsRows()
 void tst_frmCatalog::unloadStartsAgainAtTheTop()
 {
     generate({ 1, 1, 1, 1, 5, 5 });
-    clickDownArrow(m_catalog->sclPage);
-    QCOMPARE(m_catalog->sclPage->value(), 1);
-    QTest::mouseClick(m_catalog->cmdUnload, Qt::LeftButton);
+    clickDownArrow(control<VbScrollBar>(m_catalog, "sclPage"));
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), 1);
+    QTest::mouseClick(control<QPushButton>(m_catalog, "cmdUnload"), Qt::LeftButton);
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 0 });
-    QCOMPARE(m_catalog->picStyle.size(), 1);
-    QCOMPARE(m_catalog->Frame1->findChildren<PictureBox*>().size(), 1);
-    QCOMPARE(m_catalog->sclPage->value(), 0);
-    QCOMPARE(m_catalog->sclPage->maximum(), 0);
+    QCOMPARE(arrayMemberCount(*m_catalog, "picStyle"), 1);
+    QCOMPARE(control<ThumbnailPane>(m_catalog, "Frame1")->findChildren<PictureBox*>().size(), 1);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), 0);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 0);
     QCOMPARE(m_catalog->thumbnailTwips(0), QRect(-855, 150, 855, 735));
     QVERIFY(m_catalog->Load_Next_PictureBox());
     QCOMPARE(m_catalog->thumbnailTwips(1).topLeft(), QPoint(65, 150));
@@ -473,11 +470,11 @@ void tst_frmCatalog::unloadStartsAgainAtTheTop()
 
 void tst_frmCatalog::unloadWithoutThumbnailsResetsThePaging()
 {
-    QTest::mouseClick(m_catalog->cmdUnload, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(m_catalog, "cmdUnload"), Qt::LeftButton);
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 0 });
-    QCOMPARE(m_catalog->sclPage->value(), 0);
-    QCOMPARE(m_catalog->sclPage->maximum(), 0);
-    QCOMPARE(m_catalog->picStyle.size(), 1);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), 0);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 0);
+    QCOMPARE(arrayMemberCount(*m_catalog, "picStyle"), 1);
 }
 
 void tst_frmCatalog::controlGeometry_data()
@@ -509,7 +506,7 @@ void tst_frmCatalog::controlGeometry()
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
     m_catalog->setTwipScale(TwipScale(twipsPerPixel, twipsPerPixel));
-    QWidget* widget = control(name);
+    QWidget* widget = control<QWidget>(m_catalog, name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(), pixels);
     // A scroll bar draws and takes the mouse over its whole place.
@@ -538,7 +535,8 @@ void tst_frmCatalog::generationOrder()
     QFETCH(QStringList, serials);
     generate(selectors);
     QCOMPARE(tags(), serials);
-    QCOMPARE(m_catalog->sclPage->maximum(), static_cast<int>(serials.size() / 10));
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(),
+        static_cast<int>(serials.size() / 10));
 }
 
 void tst_frmCatalog::fullRanges()
@@ -551,7 +549,7 @@ void tst_frmCatalog::fullRanges()
     QCOMPARE(tags(), expected);
     QCOMPARE(tags().first(), QStringLiteral("111"));
     QCOMPARE(tags().last(), QStringLiteral("777"));
-    QCOMPARE(m_catalog->sclPage->maximum(), 34);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 34);
     // 35 rows, the last with three.
     QCOMPARE(m_catalog->thumbnailTwips(341).topLeft(), QPoint(65, 150 + 34 * 800));
     QCOMPARE(m_catalog->thumbnailTwips(343).topLeft(), QPoint(1905, 150 + 34 * 800));
@@ -561,10 +559,11 @@ void tst_frmCatalog::generatingTwiceDoubles()
 {
     const QList<int> selectors { 1, 3, 5, 2, 3, 6 };
     generate(selectors);
-    QTest::mouseClick(m_catalog->cmdGenerate, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(m_catalog, "cmdGenerate"), Qt::LeftButton);
     QCOMPARE(tags(), (QStringList { "135", "136", "235", "236", "135", "136", "235", "236" }));
     QCOMPARE(m_catalog->thumbnailTwips(5).topLeft(), QPoint(3745, 150));
-    QCOMPARE(m_catalog->picStyle[5]->image(), m_catalog->picStyle[1]->image());
+    QCOMPARE(control<PictureBox>(m_catalog, "picStyle", 5)->image(),
+        control<PictureBox>(m_catalog, "picStyle", 1)->image());
 }
 
 void tst_frmCatalog::thumbnailsShowThePaintersPictures()
@@ -576,8 +575,8 @@ void tst_frmCatalog::thumbnailsShowThePaintersPictures()
         ImageSurface expected(QSize(53, 45), ImageSurface::Offer::PointsOnly);
         modPaintPellumara::PaintCombinationPointByPoint(expected, 1, combination.red,
             combination.green, combination.blue);
-        const QString difference
-            = firstDifference(m_catalog->picStyle[k]->image(), expected.image());
+        const QString difference = firstDifference(
+            control<PictureBox>(m_catalog, "picStyle", k)->image(), expected.image());
         QVERIFY2(difference.isEmpty(),
             qPrintable(combination.serial() + QStringLiteral(": ") + difference));
     }
@@ -591,13 +590,16 @@ void tst_frmCatalog::progressWindowEndsFull()
     QCOMPARE(windows.size(), 1);
     frmProgress* progress = windows.first();
     QVERIFY(!progress->isVisible());
-    QCOMPARE(progress->lblCaption->text(), QStringLiteral("Generating..."));
+    QCOMPARE(control<QLabel>(progress, "lblCaption")->text(), QStringLiteral("Generating..."));
     QVERIFY(progress->parentWidget() == nullptr);
     // The last report was 4 of 4: the whole bar inverted under "100%".
-    QImage expected(progress->Progress->image().size(), QImage::Format_RGB32);
-    progressbar::drawProgressBar(expected, 1.0f, progress->Progress->backColor(),
-        progress->palette().color(QPalette::ButtonText), progress->Progress->font());
-    QCOMPARE(progress->Progress->image(), expected);
+    QImage expected(control<PictureBox>(progress, "Progress")->image().size(),
+        QImage::Format_RGB32);
+    progressbar::drawProgressBar(expected, 1.0f,
+        control<PictureBox>(progress, "Progress")->backColor(),
+        progress->palette().color(QPalette::ButtonText),
+        control<PictureBox>(progress, "Progress")->font());
+    QCOMPARE(control<PictureBox>(progress, "Progress")->image(), expected);
     deletePendingWindows();
     QVERIFY(progressWindows().isEmpty());
 }
@@ -611,7 +613,8 @@ void tst_frmCatalog::gridLimitRefusesAndSaysWhy()
     while (m_catalog->PictureCount < 32767 - 342)
         QVERIFY(m_catalog->Load_Next_PictureBox());
 
-    const MessageBoxSeen refused = messageBoxDuring([&] { m_catalog->cmdGenerate->click(); });
+    const MessageBoxSeen refused
+        = messageBoxDuring([&] { control<QPushButton>(m_catalog, "cmdGenerate")->click(); });
     QVERIFY(refused.shown);
     QCOMPARE(refused.title, QStringLiteral("Pellumara Generator"));
     QVERIFY2(refused.text.contains(QStringLiteral("32767")), qPrintable(refused.text));
@@ -623,11 +626,13 @@ void tst_frmCatalog::gridLimitRefusesAndSaysWhy()
 
     // One fewer, and the same ranges fill the grid exactly.
     m_catalog->Unload_Current_PictureBox();
-    const MessageBoxSeen accepted = messageBoxDuring([&] { m_catalog->cmdGenerate->click(); });
+    const MessageBoxSeen accepted
+        = messageBoxDuring([&] { control<QPushButton>(m_catalog, "cmdGenerate")->click(); });
     QVERIFY(!accepted.shown);
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 32767 });
-    QCOMPARE(m_catalog->picStyle.back()->tag(), QStringLiteral("777"));
-    QCOMPARE(m_catalog->sclPage->maximum(), 3276);
+    QCOMPARE(control<PictureBox>(m_catalog, "picStyle", m_catalog->PictureCount)->tag(),
+        QStringLiteral("777"));
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 3276);
     QVERIFY(!m_catalog->Load_Next_PictureBox());
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 32767 });
 }
@@ -638,10 +643,10 @@ void tst_frmCatalog::gridLimitRefusesAndSaysWhy()
 // another.
 void tst_frmCatalog::queuedGeneratesRunOneAfterTheOther()
 {
-    QScrollBar* blueTo = m_catalog->scl[6]->scrollBar();
-    queuedinput::click(m_catalog->cmdGenerate);
+    QScrollBar* blueTo = control<VbScrollBar>(m_catalog, "scl", 6)->scrollBar();
+    queuedinput::click(control<QPushButton>(m_catalog, "cmdGenerate"));
     queuedinput::click(blueTo, partRect(blueTo, QStyle::SC_ScrollBarSubLine).center());
-    queuedinput::click(m_catalog->cmdGenerate);
+    queuedinput::click(control<QPushButton>(m_catalog, "cmdGenerate"));
     int mostProgressWindows = 0;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
@@ -650,7 +655,7 @@ void tst_frmCatalog::queuedGeneratesRunOneAfterTheOther()
     watch.start(0);
     QTRY_COMPARE(m_catalog->PictureCount, std::int16_t { 3 });
     QCOMPARE(tags(), (QStringList { "111", "111", "112" }));
-    QCOMPARE(m_catalog->scl[6]->value(), 2);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "scl", 6)->value(), 2);
     // Both progress windows closed; neither was open while the other was.
     deletePendingWindows();
     QVERIFY(progressWindows().isEmpty());
@@ -670,7 +675,8 @@ void tst_frmCatalog::generationMeetingTheLimitStopsThere()
     QTimer::singleShot(0, m_catalog, [this] {
         for (int added = 0; added < 2; ++added) {
             QVERIFY(m_catalog->Load_Next_PictureBox());
-            m_catalog->picStyle.back()->setTag(QStringLiteral("earlier"));
+            control<PictureBox>(m_catalog, "picStyle", m_catalog->PictureCount)
+                ->setTag(QStringLiteral("earlier"));
         }
     });
     MessageBoxSeen seen;
@@ -678,33 +684,37 @@ void tst_frmCatalog::generationMeetingTheLimitStopsThere()
         seen = { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
         box->button(QMessageBox::Ok)->click();
     });
-    m_catalog->cmdGenerate->click();
+    control<QPushButton>(m_catalog, "cmdGenerate")->click();
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Pellumara Generator"));
     QCOMPARE(seen.text, combinations::limitMessage(32767, 3, 1));
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 32767 });
-    const QStringList lastTags { m_catalog->picStyle[32765]->tag(),
-        m_catalog->picStyle[32766]->tag(), m_catalog->picStyle[32767]->tag() };
+    const QStringList lastTags { control<PictureBox>(m_catalog, "picStyle", 32765)->tag(),
+        control<PictureBox>(m_catalog, "picStyle", 32766)->tag(),
+        control<PictureBox>(m_catalog, "picStyle", 32767)->tag() };
     QCOMPARE(lastTags, (QStringList { "earlier", "earlier", "111" }));
     // The last one painted with its own combination, the earlier ones never.
     ImageSurface expected(QSize(53, 45), ImageSurface::Offer::PointsOnly);
     modPaintPellumara::PaintCombinationPointByPoint(expected, 1, 1, 1, 1);
-    QCOMPARE(firstDifference(m_catalog->picStyle[32767]->image(), expected.image()), QString());
-    QCOMPARE(m_catalog->picStyle[32766]->image(), m_catalog->picStyle[1]->image());
-    QCOMPARE(m_catalog->sclPage->maximum(), 3276);
+    QCOMPARE(firstDifference(control<PictureBox>(m_catalog, "picStyle", 32767)->image(),
+                 expected.image()),
+        QString());
+    QCOMPARE(control<PictureBox>(m_catalog, "picStyle", 32766)->image(),
+        control<PictureBox>(m_catalog, "picStyle", 1)->image());
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 3276);
     deletePendingWindows();
     QVERIFY(progressWindows().isEmpty());
 }
 
 void tst_frmCatalog::selectToggle()
 {
-    QTest::mouseClick(m_catalog->Select, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(m_catalog, "Select"), Qt::LeftButton);
     QCOMPARE(m_catalog->SelectMode, std::int16_t { -1 });
-    QVERIFY(m_catalog->Select->isChecked());
-    QTest::mouseClick(m_catalog->Select, Qt::LeftButton);
+    QVERIFY(control<QPushButton>(m_catalog, "Select")->isChecked());
+    QTest::mouseClick(control<QPushButton>(m_catalog, "Select"), Qt::LeftButton);
     QCOMPARE(m_catalog->SelectMode, std::int16_t { 0 });
-    QVERIFY(!m_catalog->Select->isChecked());
+    QVERIFY(!control<QPushButton>(m_catalog, "Select")->isChecked());
 }
 
 void tst_frmCatalog::pickingReportsTheThumbnail_data()
@@ -728,8 +738,8 @@ void tst_frmCatalog::pickingReportsTheThumbnail()
     generate(selectors);
     DummyModule::SelectedSerial = QStringLiteral("555");
     const std::int16_t count = m_catalog->PictureCount;
-    const MessageBoxSeen seen
-        = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[k], Qt::LeftButton); });
+    const MessageBoxSeen seen = messageBoxDuring(
+        [&] { QTest::mouseClick(control<PictureBox>(m_catalog, "picStyle", k), Qt::LeftButton); });
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("picture information"));
     QCOMPARE(seen.text, text);
@@ -748,17 +758,18 @@ void tst_frmCatalog::selectModePicksAndOpensTheSizeDialog()
         owners.append(owner);
         serialWhenOpened = DummyModule::SelectedSerial;
     });
-    QTest::mouseClick(m_catalog->Select, Qt::LeftButton);
-    const MessageBoxSeen seen
-        = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[4], Qt::LeftButton); });
+    QTest::mouseClick(control<QPushButton>(m_catalog, "Select"), Qt::LeftButton);
+    const MessageBoxSeen seen = messageBoxDuring(
+        [&] { QTest::mouseClick(control<PictureBox>(m_catalog, "picStyle", 4), Qt::LeftButton); });
     QVERIFY(!seen.shown);
     QCOMPARE(owners, QList<QWidget*> { m_catalog });
     QCOMPARE(serialWhenOpened, QStringLiteral("236"));
     QCOMPARE(DummyModule::SelectedSerial, QStringLiteral("236"));
 
     // A press that ends outside the thumbnail is no click.
-    QTest::mousePress(m_catalog->picStyle[1], Qt::LeftButton);
-    QTest::mouseRelease(m_catalog->picStyle[1], Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    QTest::mousePress(control<PictureBox>(m_catalog, "picStyle", 1), Qt::LeftButton);
+    QTest::mouseRelease(control<PictureBox>(m_catalog, "picStyle", 1), Qt::LeftButton,
+        Qt::NoModifier, QPoint(-5, -5));
     QCOMPARE(owners.size(), 1);
     QCOMPARE(DummyModule::SelectedSerial, QStringLiteral("236"));
 }
@@ -766,9 +777,9 @@ void tst_frmCatalog::selectModePicksAndOpensTheSizeDialog()
 void tst_frmCatalog::selectModeWithoutOpenerOpensNothing()
 {
     generate({ 1, 3, 5, 2, 3, 6 });
-    QTest::mouseClick(m_catalog->Select, Qt::LeftButton);
-    const MessageBoxSeen seen
-        = messageBoxDuring([&] { QTest::mouseClick(m_catalog->picStyle[2], Qt::LeftButton); });
+    QTest::mouseClick(control<QPushButton>(m_catalog, "Select"), Qt::LeftButton);
+    const MessageBoxSeen seen = messageBoxDuring(
+        [&] { QTest::mouseClick(control<PictureBox>(m_catalog, "picStyle", 2), Qt::LeftButton); });
     QVERIFY(!seen.shown);
     QCOMPARE(DummyModule::SelectedSerial, QStringLiteral("136"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -816,7 +827,7 @@ void tst_frmCatalog::accessibleNames()
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
     generate({ 3, 1, 5, 3, 4, 7 });
-    QWidget* widget = control(name);
+    QWidget* widget = control<QWidget>(m_catalog, name);
     QVERIFY(widget != nullptr);
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();

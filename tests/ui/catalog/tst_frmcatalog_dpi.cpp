@@ -1,4 +1,4 @@
-#include "catalogtesting.h"
+#include "support/controls.h"
 #include "support/x11screen.h"
 
 #include "platform/picturebox.h"
@@ -14,6 +14,8 @@
 #include <QScrollBar>
 
 #include <cmath>
+
+using testsupport::control;
 
 using namespace scrollbartesting;
 
@@ -40,8 +42,6 @@ private slots:
     void wheelOverAThumbnail();
 
 private:
-    QWidget* control(const QString& name) const;
-
     frmCatalog* m_catalog = nullptr;
 };
 
@@ -116,22 +116,17 @@ void tst_frmCatalogDpi::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_catalog));
     // Green and blue 1 to 5: 25 thumbnails in three rows, so that the page
     // bar has somewhere to go.
-    m_catalog->scl[5]->setValue(5);
-    m_catalog->scl[6]->setValue(5);
-    m_catalog->cmdGenerate->click();
+    control<VbScrollBar>(m_catalog, "scl", 5)->setValue(5);
+    control<VbScrollBar>(m_catalog, "scl", 6)->setValue(5);
+    control<QPushButton>(m_catalog, "cmdGenerate")->click();
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 25 });
-    QCOMPARE(m_catalog->sclPage->maximum(), 2);
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->maximum(), 2);
 }
 
 void tst_frmCatalogDpi::cleanupTestCase()
 {
     delete m_catalog;
     m_catalog = nullptr;
-}
-
-QWidget* tst_frmCatalogDpi::control(const QString& name) const
-{
-    return catalogtesting::control(m_catalog, name);
 }
 
 void tst_frmCatalogDpi::programSeesTheServersDpi()
@@ -154,7 +149,7 @@ void tst_frmCatalogDpi::catalogControls()
     QFETCH(QRect, twips);
     const QRect pixels = screenScale().toPixels(twips);
     const QRect at96 = TwipScale(15.0, 15.0).toPixels(twips);
-    const QWidget* widget = name.isEmpty() ? m_catalog : control(name);
+    const QWidget* widget = name.isEmpty() ? m_catalog : control<QWidget>(m_catalog, name);
     QVERIFY(widget != nullptr);
     const QRect actual = name.isEmpty() ? m_catalog->rect() : widget->geometry();
     QCOMPARE(actual, pixels);
@@ -167,7 +162,7 @@ void tst_frmCatalogDpi::catalogControls()
 // 57 x 49 pixels with a border of two at 96 dpi, grown as a whole.
 void tst_frmCatalogDpi::thumbnailsKeepTheirShare()
 {
-    const PictureBox* thumbnail = m_catalog->picStyle[1];
+    const PictureBox* thumbnail = control<PictureBox>(m_catalog, "picStyle", 1);
     const TwipScale scale = screenScale();
     QCOMPARE(thumbnail->size(), scale.toPixels(QSize(855, 735)));
     const int border = scale.designPixelsX(2);
@@ -188,12 +183,13 @@ void tst_frmCatalogDpi::progressWindow()
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
     QVERIFY(QTest::qWaitForWindowExposed(progress));
+    PictureBox* Progress = control<PictureBox>(progress, "Progress");
     const int frame = scale.designPixelsX(DialogFrameWindow::designFrameWidth);
     QCOMPARE(progress->frameWidth(), frame);
     QCOMPARE(progress->client()->size(), scale.toPixels(QSize(7185, 1095)));
     const QList<std::pair<QWidget*, QRect>> placed {
-        { progress->lblCaption, QRect(1920, 0, 3375, 375) },
-        { progress->Progress, QRect(120, 480, 6975, 495) },
+        { control<QLabel>(progress, "lblCaption"), QRect(1920, 0, 3375, 375) },
+        { Progress, QRect(120, 480, 6975, 495) },
     };
     for (const auto& [widget, twips] : placed) {
         QCOMPARE(widget->geometry(), scale.toPixels(twips));
@@ -202,20 +198,20 @@ void tst_frmCatalogDpi::progressWindow()
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     const int border = scale.designPixelsX(2);
-    const QRect area = progress->Progress->drawingArea();
-    QCOMPARE(area, progress->Progress->rect().adjusted(border, border, -border, -border));
+    const QRect area = Progress->drawingArea();
+    QCOMPARE(area, Progress->rect().adjusted(border, border, -border, -border));
 
     progress->DisplayProgress(0.5f);
-    const QImage bar = progress->Progress->image();
+    const QImage bar = Progress->image();
     QCOMPARE(bar.size(), area.size());
     const int covered = progressbar::coveredColumns(0.5f, bar.width());
-    const QRgb inverted = progress->Progress->backColor().rgb() ^ 0x00FFFFFFu;
+    const QRgb inverted = Progress->backColor().rgb() ^ 0x00FFFFFFu;
     for (const int y : { 0, bar.height() - 1 }) {
         QCOMPARE(bar.pixel(0, y), inverted);
         QCOMPARE(bar.pixel(covered - 1, y), inverted);
-        QCOMPARE(bar.pixel(covered, y), progress->Progress->backColor().rgb());
+        QCOMPARE(bar.pixel(covered, y), Progress->backColor().rgb());
     }
-    const QRect onScreen(progress->Progress->mapToGlobal(area.topLeft()), area.size());
+    const QRect onScreen(Progress->mapToGlobal(area.topLeft()), area.size());
     QImage shot;
     const bool shown = x11screen::waitForScreen(
         [&](const QImage& screen) { return screen.copy(onScreen) == bar; }, shot,
@@ -237,7 +233,7 @@ void tst_frmCatalogDpi::scrollBarsOnTheScreen_data()
 void tst_frmCatalogDpi::scrollBarsOnTheScreen()
 {
     QFETCH(QString, name);
-    auto* bar = qobject_cast<VbScrollBar*>(control(name));
+    auto* bar = qobject_cast<VbScrollBar*>(control<QWidget>(m_catalog, name));
     QVERIFY(bar != nullptr);
     // The parts as the inner bar's style places them, in the control's
     // coordinates; the rightmost column is the control's, as the twips
@@ -290,9 +286,9 @@ void tst_frmCatalogDpi::pressInTheRightmostColumn_data()
 void tst_frmCatalogDpi::pressInTheRightmostColumn()
 {
     QFETCH(QString, name);
-    auto* bar = qobject_cast<VbScrollBar*>(control(name));
+    auto* bar = qobject_cast<VbScrollBar*>(control<QWidget>(m_catalog, name));
     QVERIFY(bar != nullptr);
-    const bool pageBar = bar == m_catalog->sclPage;
+    const bool pageBar = bar == control<VbScrollBar>(m_catalog, "sclPage");
     const int before = bar->value();
     const QScrollBar* inner = bar->scrollBar();
     const QRect arrow
@@ -307,15 +303,15 @@ void tst_frmCatalogDpi::pressInTheRightmostColumn()
 // away from the user back up, through the page bar.
 void tst_frmCatalogDpi::wheelOverAThumbnail()
 {
-    QCOMPARE(m_catalog->sclPage->value(), 0);
-    const PictureBox* thumbnail = m_catalog->picStyle[2];
+    QCOMPARE(control<VbScrollBar>(m_catalog, "sclPage")->value(), 0);
+    const PictureBox* thumbnail = control<PictureBox>(m_catalog, "picStyle", 2);
     const QPoint centre = thumbnail->mapToGlobal(thumbnail->rect().center());
     QVERIFY(x11screen::pointerClick(centre, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(m_catalog->sclPage->value(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(control<VbScrollBar>(m_catalog, "sclPage")->value(), 1, 5000);
     QCOMPARE(m_catalog->thumbnailTwips(11).top(), 150);
     // Thumbnail 12 now lies under the pointer.
     QVERIFY(x11screen::pointerClick(centre, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(m_catalog->sclPage->value(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(control<VbScrollBar>(m_catalog, "sclPage")->value(), 0, 5000);
     QCOMPARE(m_catalog->thumbnailTwips(1).top(), 150);
 }
 

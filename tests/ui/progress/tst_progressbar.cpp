@@ -1,5 +1,6 @@
 #include "engine/modpaintpellumara.h"
 #include "platform/picturebox.h"
+#include "support/controls.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/progress/progressbar.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <chrono>
+
+using testsupport::control;
 
 class tst_ProgressBar : public QObject
 {
@@ -249,8 +252,9 @@ void tst_ProgressBar::repaintsOncePerFrame()
     window->setClock([&now] { return now; });
     window->showWithCaption(QStringLiteral("Drawing..."));
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    PaintCounter paints(window->Progress);
-    const QImage empty = window->Progress->image();
+    PictureBox* Progress = control<PictureBox>(window, "Progress");
+    PaintCounter paints(Progress);
+    const QImage empty = Progress->image();
     const auto start = now;
     for (qsizetype i = 0; i < times.size(); ++i) {
         now = start + std::chrono::milliseconds(times[i]);
@@ -259,9 +263,9 @@ void tst_ProgressBar::repaintsOncePerFrame()
         window->DisplayProgress(percent);
         QVERIFY2((paints.count > before) == repainted[i], qPrintable(QString::number(i)));
         QImage expected(empty.size(), QImage::Format_RGB32);
-        progressbar::drawProgressBar(expected, percent, window->Progress->backColor(),
-            window->palette().color(QPalette::ButtonText), window->Progress->font());
-        QCOMPARE(window->Progress->image(), expected);
+        progressbar::drawProgressBar(expected, percent, Progress->backColor(),
+            window->palette().color(QPalette::ButtonText), Progress->font());
+        QCOMPARE(Progress->image(), expected);
     }
     const int beforeClose = paints.count;
     window->close();
@@ -271,23 +275,24 @@ void tst_ProgressBar::repaintsOncePerFrame()
 void tst_ProgressBar::windowLayout()
 {
     frmProgress window;
+    const PictureBox* Progress = control<PictureBox>(window, "Progress");
     QCOMPARE(window.size(), QSize(479 + 6, 73 + 6));
-    QCOMPARE(window.lblCaption->text(), QStringLiteral("Drawing..."));
-    QCOMPARE(window.Progress->geometry(), QRect(8, 32, 465, 33));
-    QCOMPARE(window.Progress->image().size(), QSize(461, 29));
+    QCOMPARE(control<QLabel>(window, "lblCaption")->text(), QStringLiteral("Drawing..."));
+    QCOMPARE(Progress->geometry(), QRect(8, 32, 465, 33));
+    QCOMPARE(Progress->image().size(), QSize(461, 29));
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window.windowFlags().testFlag(Qt::Tool));
     window.DisplayProgress(0.125f);
     QCOMPARE(progressbar::coveredColumns(0.125f, 461), 58);
-    QVERIFY(columnInverted(window.Progress->image(), 57));
-    QVERIFY(!columnInverted(window.Progress->image(), 58));
+    QVERIFY(columnInverted(Progress->image(), 57));
+    QVERIFY(!columnInverted(Progress->image(), 58));
 }
 
 void tst_ProgressBar::registersWhileOpen()
 {
     auto* window = new frmProgress;
     window->showWithCaption(QStringLiteral("Generating..."));
-    QCOMPARE(window->lblCaption->text(), QStringLiteral("Generating..."));
+    QCOMPARE(control<QLabel>(window, "lblCaption")->text(), QStringLiteral("Generating..."));
     QCOMPARE(modPaintPellumara::progressDisplay(), window);
     delete window;
     QCOMPARE(modPaintPellumara::progressDisplay(), nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/ownerwindow.h"
 
@@ -39,7 +40,7 @@ inline frmLargeRender* drawnRender(QWidget* owner)
 
 inline QImage shownPicture(const frmLargeRender* render)
 {
-    return render->findChild<PictureBox*>(QStringLiteral("Picture1"))->image();
+    return testsupport::control<PictureBox>(render, "Picture1")->image();
 }
 
 // Checks that the render window is still open and shows picture.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/controls.h"
 #include "ui/render/frmselectsize.h"
 
 #include <QLineEdit>
@@ -13,10 +14,12 @@
 inline void sendSize(frmSelectSize* dialog, QSize typed)
 {
     if (typed.isValid()) {
-        dialog->chkWUser->click();
-        dialog->txtWUser->setText(QString::number(typed.width()));
-        dialog->chkHUser->click();
-        dialog->txtHUser->setText(QString::number(typed.height()));
+        testsupport::control<QRadioButton>(dialog, "chkWUser")->click();
+        testsupport::control<QLineEdit>(dialog, "txtWUser")
+            ->setText(QString::number(typed.width()));
+        testsupport::control<QRadioButton>(dialog, "chkHUser")->click();
+        testsupport::control<QLineEdit>(dialog, "txtHUser")
+            ->setText(QString::number(typed.height()));
     }
-    dialog->cmdSendSize->click();
+    testsupport::control<QPushButton>(dialog, "cmdSendSize")->click();
 }

@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/ownerwindow.h"
 #include "support/x11screen.h"
 
@@ -10,6 +11,8 @@
 #include <QScreen>
 
 #include <cstdlib>
+
+using testsupport::control;
 
 // The windows placed at the centre of the screen, on an X server of the dpi
 // and the screen size that ctest names, even and odd: each lies on the true
@@ -101,7 +104,8 @@ void tst_Centring::renderWindow()
     frmLargeRender* render = frmLargeRender::showOwnedBy(&catalog);
     render->DrawBack();
     // A picture larger than the screen fills it, its centre at the screen's.
-    const QRect picture(render->Picture1->mapToGlobal(QPoint(0, 0)), render->Picture1->size());
+    const QRect picture(control<PictureBox>(render, "Picture1")->mapToGlobal(QPoint(0, 0)),
+        control<PictureBox>(render, "Picture1")->size());
     QCOMPARE(picture.size(), size);
     QCOMPARE(render->geometry(), picture.intersected(screenRect()));
     QVERIFY2(offCentre(picture, screenRect()).isEmpty(),

@@ -1,4 +1,5 @@
 #include "sizedialogtesting.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
@@ -257,10 +258,13 @@ protected:
         if (progress == nullptr)
             return false;
         if (event->type() == QEvent::Show) {
-            const QPoint label = progress->lblCaption->mapTo(progress, QPoint(0, 0));
-            caption = QRect(label, progress->lblCaption->size());
-            const QPoint bar = progress->Progress->mapTo(progress, QPoint(0, 0));
-            barStart = QRect(bar + QPoint(2, 2), QSize(4, progress->Progress->height() - 4));
+            const QPoint label
+                = control<QLabel>(progress, "lblCaption")->mapTo(progress, QPoint(0, 0));
+            caption = QRect(label, control<QLabel>(progress, "lblCaption")->size());
+            const QPoint bar
+                = control<PictureBox>(progress, "Progress")->mapTo(progress, QPoint(0, 0));
+            barStart = QRect(bar + QPoint(2, 2),
+                QSize(4, control<PictureBox>(progress, "Progress")->height() - 4));
             window = windowOf(progress);
         }
         // The progress window closes once the render window has been given
@@ -272,7 +276,9 @@ protected:
             const QImage seen
                 = windowPixels(connection(), windowOf(render), QRect(renderProbe, QSize(1, 1)));
             const QRgb want
-                = render->Picture1->image().pixel(render->Picture1->mapFrom(render, renderProbe));
+                = control<PictureBox>(render, "Picture1")
+                      ->image()
+                      .pixel(control<PictureBox>(render, "Picture1")->mapFrom(render, renderProbe));
             shownWithThePicture = !seen.isNull()
                 && (seen.pixel(0, 0) & 0xFFFFFFu) == (want & 0xFFFFFFu)
                 && viewable(connection(), windowOf(progress));
@@ -377,7 +383,7 @@ void tst_DesktopWindows::sizeDialogIsAModalDialogOfTheCatalog()
         transientFor = windowProperty(c, id, "WM_TRANSIENT_FOR");
         states = windowProperty(c, id, "_NET_WM_STATE");
         placed = serverGeometry(c, id);
-        dialog->cmdCancel->click();
+        control<QPushButton>(dialog, "cmdCancel")->click();
     });
     frmSelectSize::openModal(m_catalog);
 
@@ -428,7 +434,7 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
     frmSelectSize::openModal(m_catalog);
     frmLargeRender* render = frmLargeRender::loaded();
     QVERIFY(render != nullptr);
-    QCOMPARE(render->Picture1->image().size(), typedSize);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image().size(), typedSize);
 
     xcb_connection_t* c = connection();
     const xcb_window_t id = windowOf(render);
@@ -437,7 +443,8 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
     qInfo("render window at %d,%d %dx%d", placed.x(), placed.y(), placed.width(), placed.height());
     const QRect monitorArea = target->geometry();
     QVERIFY(monitorArea.contains(placed));
-    const QPoint pictureCentre = placed.topLeft() + render->Picture1->geometry().topLeft()
+    const QPoint pictureCentre = placed.topLeft()
+        + control<PictureBox>(render, "Picture1")->geometry().topLeft()
         + QPoint(typedSize.width() / 2, typedSize.height() / 2);
     const QPoint offset = pictureCentre - monitorArea.center();
     QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
@@ -448,7 +455,10 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
     const QPoint inWindow = monitorArea.center() - placed.topLeft();
     QTRY_COMPARE_WITH_TIMEOUT(windowPixels(c, id, QRect(inWindow, QSize(1, 1))).pixel(0, 0)
             & 0xFFFFFFu,
-        render->Picture1->image().pixel(render->Picture1->mapFrom(render, inWindow)) & 0xFFFFFFu,
+        control<PictureBox>(render, "Picture1")
+                ->image()
+                .pixel(control<PictureBox>(render, "Picture1")->mapFrom(render, inWindow))
+            & 0xFFFFFFu,
         20000);
 
     // The keyboard reaches it, and opens the popup menu on its monitor.
@@ -467,8 +477,9 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
                 || windowProperty(c, rootWindow(c), "_NET_ACTIVE_WINDOW").value(0) == id),
         qPrintable(keyboardElsewhere()), 20000);
     QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("shift+F10") }));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == render->mnuActions, 20000);
-    QVERIFY(monitorArea.contains(render->mnuActions->geometry().topLeft()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QApplication::activePopupWidget() == control<PopupMenu>(render, "mnuActions"), 20000);
+    QVERIFY(monitorArea.contains(control<PopupMenu>(render, "mnuActions")->geometry().topLeft()));
     QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, 20000);
 
@@ -476,9 +487,9 @@ void tst_DesktopWindows::largeRenderShowsItsCentre()
         return;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("whole.png"));
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     render->setSaveAsChooser([&path](QWidget*, const SaveAsDialog&) { return path; });
-    render->mnuSaveAs->trigger();
+    control<QAction>(render, "mnuSaveAs")->trigger();
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
 }
 
@@ -504,7 +515,7 @@ void tst_DesktopWindows::progressShowsBeforeThePicture()
     watch.finish();
     const frmLargeRender* render = frmLargeRender::loaded();
     QVERIFY(render != nullptr);
-    QCOMPARE(render->Picture1->image().size(), size);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image().size(), size);
     qInfo("progress window painted on the server %lld ms after the check mark; the render "
           "done after %lld ms",
         static_cast<long long>(watch.paintedAfterMs.load()), static_cast<long long>(doneAfterMs));
@@ -533,8 +544,10 @@ void tst_DesktopWindows::renderStaysInFrontOfTheCatalog()
     QVERIFY(serverGeometry(c, id).contains(probe));
     // The toolkit knows where the window manager put the window.
     QTRY_COMPARE_WITH_TIMEOUT(render->pos(), serverGeometry(c, id).topLeft(), 20000);
-    const QRgb want
-        = render->Picture1->image().pixel(render->Picture1->mapFromGlobal(probe)) & 0xFFFFFFu;
+    const QRgb want = control<PictureBox>(render, "Picture1")
+                          ->image()
+                          .pixel(control<PictureBox>(render, "Picture1")->mapFromGlobal(probe))
+        & 0xFFFFFFu;
     const auto inFront = [&] {
         if (!stackedAbove(c, id, catalog))
             return QStringLiteral("the X server stacks the catalog over the render window");

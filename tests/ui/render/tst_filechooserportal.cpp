@@ -1,5 +1,6 @@
 #include "portaltesting.h"
 #include "rendertesting.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/filecontents.h"

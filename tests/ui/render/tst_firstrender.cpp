@@ -1,4 +1,5 @@
 #include "sizedialogtesting.h"
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 
 #include "app/dummymodule.h"
@@ -83,7 +84,7 @@ std::array<QPoint, 7> checkPoints(QSize size)
 // The points of the picture that the screen does not show yet, as text.
 QString unshownPoints(const frmLargeRender& render)
 {
-    const QImage& picture = render.Picture1->image();
+    const QImage& picture = control<PictureBox>(render, "Picture1")->image();
     const QPoint origin = render.mapToGlobal(QPoint(0, 0));
     QString unshown;
     for (const QPoint point : checkPoints(picture.size())) {
@@ -148,7 +149,7 @@ void tst_FirstRender::screenShowsThePicture()
     QVERIFY(render != nullptr);
     const QSize expected
         = typedSize.isValid() ? typedSize : QGuiApplication::primaryScreen()->geometry().size();
-    QCOMPARE(render->Picture1->image().size(), expected);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image().size(), expected);
     QTRY_VERIFY2_WITH_TIMEOUT(unshownPoints(*render).isEmpty(),
         qPrintable(
             QStringLiteral("the screen does not show the picture at") + unshownPoints(*render)),

@@ -1,19 +1,22 @@
+#include "support/controls.h"
 #include "support/x11screen.h"
 
 #include "app/dummymodule.h"
 #include "platform/focusframe.h"
 #include "platform/picturebox.h"
 #include "platform/vbscrollbar.h"
-#include "ui/catalog/catalogtesting.h"
 #include "ui/catalog/frmcatalog.h"
 #include "ui/render/frmselectsize.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
 #include <algorithm>
+
+using testsupport::control;
 
 // Every control that takes the keyboard focus shows it on the screen: when
 // the focus arrives, a band at least two pixels wide at 96 dpi (four at 192)
@@ -115,9 +118,9 @@ void tst_FocusVisible::initTestCase()
     m_catalog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_catalog));
     // Two rows of thumbnails, so that a focused one has neighbours.
-    m_catalog->scl[6]->setValue(7);
-    m_catalog->scl[5]->setValue(2);
-    m_catalog->cmdGenerate->click();
+    control<VbScrollBar>(m_catalog, "scl", 6)->setValue(7);
+    control<VbScrollBar>(m_catalog, "scl", 5)->setValue(2);
+    control<QPushButton>(m_catalog, "cmdGenerate")->click();
     QCOMPARE(m_catalog->PictureCount, std::int16_t { 14 });
 }
 
@@ -191,12 +194,12 @@ void tst_FocusVisible::catalogControls_data()
 void tst_FocusVisible::catalogControls()
 {
     QFETCH(QString, control);
-    QWidget* widget = catalogtesting::control(m_catalog, control);
+    QWidget* widget = testsupport::control<QWidget>(m_catalog, control);
     if (widget == nullptr)
         QFAIL("no such control");
     if (auto* bar = qobject_cast<VbScrollBar*>(widget))
         widget = bar->scrollBar();
-    verifyBandAround(widget, m_catalog->Label1);
+    verifyBandAround(widget, testsupport::control<QLabel>(m_catalog, "Label1"));
 }
 
 void tst_FocusVisible::sizeDialogControls_data()
@@ -215,20 +218,12 @@ void tst_FocusVisible::sizeDialogControls()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     // The text boxes take the focus once their options are chosen.
-    dialog->chkWUser->setChecked(true);
-    dialog->chkHUser->setChecked(true);
-    const QList<std::pair<QString, QWidget*>> controls { { "chkWFixed", dialog->chkWFixed },
-        { "chkWUser", dialog->chkWUser }, { "txtWUser", dialog->txtWUser },
-        { "chkHFIxed", dialog->chkHFIxed }, { "chkHUser", dialog->chkHUser },
-        { "txtHUser", dialog->txtHUser }, { "cmdSendSize", dialog->cmdSendSize },
-        { "cmdCancel", dialog->cmdCancel } };
-    QWidget* widget = nullptr;
-    for (const auto& [name, candidate] : controls)
-        if (name == control)
-            widget = candidate;
+    testsupport::control<QRadioButton>(dialog, "chkWUser")->setChecked(true);
+    testsupport::control<QRadioButton>(dialog, "chkHUser")->setChecked(true);
+    QWidget* widget = testsupport::control<QWidget>(dialog, control);
     if (widget == nullptr)
         QFAIL("no such control");
-    verifyBandAround(widget, dialog->lblWindowTitle);
+    verifyBandAround(widget, testsupport::control<QLabel>(dialog, "lblWindowTitle"));
     dialog->close();
 }
 
@@ -237,9 +232,11 @@ void tst_FocusVisible::sizeDialogControls()
 void tst_FocusVisible::framesLeaveThePicturesAlone()
 {
     QVERIFY(activated(m_catalog));
-    const QList<PictureBox*> pictures { m_catalog->picStyle[1], m_catalog->picStyle[2],
-        m_catalog->picStyle[8], m_catalog->picStyle[9] };
-    m_catalog->Label1->setFocus();
+    const QList<PictureBox*> pictures { control<PictureBox>(m_catalog, "picStyle", 1),
+        control<PictureBox>(m_catalog, "picStyle", 2),
+        control<PictureBox>(m_catalog, "picStyle", 8),
+        control<PictureBox>(m_catalog, "picStyle", 9) };
+    control<QLabel>(m_catalog, "Label1")->setFocus();
     const QImage before = settledScreen();
     for (PictureBox* focused : pictures) {
         focused->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,6 @@
 #include "rendertesting.h"
 #include "support/bmpheader.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/filecontents.h"
 #include "support/folderwitholderfile.h"
@@ -112,8 +113,9 @@ bool progressWindowShown()
 // the back colour.
 bool barIsFull(const frmProgress& progress)
 {
-    const QImage& bar = progress.Progress->image();
-    return bar.pixel(bar.width() - 2, bar.height() / 2) != progress.Progress->backColor().rgb();
+    const PictureBox* Progress = control<PictureBox>(progress, "Progress");
+    const QImage& bar = Progress->image();
+    return bar.pixel(bar.width() - 2, bar.height() / 2) != Progress->backColor().rgb();
 }
 
 // Watches the windows that a save shows: notes what a message box says and
@@ -148,7 +150,7 @@ protected:
                     { box->windowTitle(), box->text(), box->icon(), progressWindowShown() });
                 QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
             } else if (auto* progress = qobject_cast<frmProgress*>(watched)) {
-                progressCaptions << progress->lblCaption->text();
+                progressCaptions << control<QLabel>(progress, "lblCaption")->text();
             }
         } else if (event->type() == QEvent::Hide) {
             if (auto* progress = qobject_cast<frmProgress*>(watched))
@@ -179,7 +181,8 @@ frmLargeRender* tst_frmLargeRender::drawn()
 
 void tst_frmLargeRender::chooseFromMenu(frmLargeRender* render, QAction* action)
 {
-    QTest::mouseClick(render->Picture1, Qt::RightButton, {}, QPoint(100, 100));
+    QTest::mouseClick(control<PictureBox>(render, "Picture1"), Qt::RightButton, {},
+        QPoint(100, 100));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     const QPoint entry = menu->actionGeometry(action).center();
@@ -192,9 +195,9 @@ void tst_frmLargeRender::windowHasTheRenderSize()
     const QRect screen = render->screen()->geometry();
     QCOMPARE(render->size(), renderSize);
     QCOMPARE(render->pos(), QPoint((screen.width() - 640) / 2, (screen.height() - 480) / 2));
-    QCOMPARE(render->Picture1->geometry(), QRect(QPoint(0, 0), renderSize));
-    QCOMPARE(render->Picture1->border(), PictureBox::Border::None);
-    QCOMPARE(render->Picture1->image().size(), renderSize);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->geometry(), QRect(QPoint(0, 0), renderSize));
+    QCOMPARE(control<PictureBox>(render, "Picture1")->border(), PictureBox::Border::None);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image().size(), renderSize);
     QCOMPARE(render->parentWidget(), m_catalog);
     QVERIFY(render->isWindow());
     QVERIFY(render->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -207,7 +210,7 @@ void tst_frmLargeRender::windowHasTheRenderSize()
 // beyond the other diagonal.
 void tst_frmLargeRender::paintsTheCombination()
 {
-    const QImage image = drawn()->Picture1->image();
+    const QImage image = control<PictureBox>(drawn(), "Picture1")->image();
     QCOMPARE(image.size(), renderSize);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -230,7 +233,7 @@ void tst_frmLargeRender::windowShowsThePicture()
 {
     frmLargeRender* render = drawn();
     const QImage shown = render->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, render->Picture1->image());
+    QCOMPARE(shown, control<PictureBox>(render, "Picture1")->image());
 }
 
 void tst_frmLargeRender::progressWindowClosesAtTheEnd()
@@ -254,15 +257,15 @@ void tst_frmLargeRender::menuOpensOnRightRelease()
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, opens);
     frmLargeRender* render = drawn();
-    const QImage before = render->Picture1->image();
+    const QImage before = control<PictureBox>(render, "Picture1")->image();
     const QPoint where(320, 200);
-    QTest::mousePress(render->Picture1, button, {}, where);
+    QTest::mousePress(control<PictureBox>(render, "Picture1"), button, {}, where);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QTest::mouseRelease(render->Picture1, button, {}, where);
+    QTest::mouseRelease(control<PictureBox>(render, "Picture1"), button, {}, where);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QCOMPARE(menu != nullptr, opens);
     if (menu != nullptr) {
-        QCOMPARE(menu, render->mnuActions);
+        QCOMPARE(menu, control<PopupMenu>(render, "mnuActions"));
         QStringList entries;
         for (const QAction* action : menu->actions())
             entries << action->text();
@@ -311,7 +314,7 @@ void tst_frmLargeRender::keyboardOpensTheMenu()
     QCOMPARE(menu != nullptr, opens);
     if (menu == nullptr)
         return;
-    QCOMPARE(menu, render->mnuActions);
+    QCOMPARE(menu, control<PopupMenu>(render, "mnuActions"));
     QCOMPARE(menu->pos(), pointerOverWindow ? pointer : render->geometry().center());
     // With the menu open the keys are the menu's: S saves, Esc closes it.
     QTest::keyClick(menu, Qt::Key_Escape);
@@ -338,7 +341,7 @@ void tst_frmLargeRender::confirmQuit()
     QFETCH(QString, answer);
     QFETCH(bool, closes);
     frmLargeRender* render = drawn();
-    const QImage before = render->Picture1->image();
+    const QImage before = control<PictureBox>(render, "Picture1")->image();
 
     QString text;
     QString title;
@@ -360,7 +363,7 @@ void tst_frmLargeRender::confirmQuit()
     if (escape)
         QTest::keyClick(render, Qt::Key_Escape);
     else
-        chooseFromMenu(render, render->mnuBack);
+        chooseFromMenu(render, control<QAction>(render, "mnuBack"));
     settle();
 
     QCOMPARE(text, QStringLiteral("You didn't save your current picture. Do you want to toss it?"));
@@ -400,7 +403,7 @@ void tst_frmLargeRender::inputQueuedBeforeThePaintingWaitsForIt()
 
     const QImage saved = QImage(path, "BMP").convertToFormat(QImage::Format_RGB32);
     settle();
-    QCOMPARE(saved, drawn()->Picture1->image());
+    QCOMPARE(saved, control<PictureBox>(drawn(), "Picture1")->image());
 }
 
 void tst_frmLargeRender::nextPickReusesTheWindow()
@@ -414,7 +417,7 @@ void tst_frmLargeRender::nextPickReusesTheWindow()
     const QRect screen = second->screen()->geometry();
     QCOMPARE(second->geometry(),
         QRect((screen.width() - 320) / 2, (screen.height() - 200) / 2, 320, 200));
-    const QImage image = second->Picture1->image();
+    const QImage image = control<PictureBox>(second, "Picture1")->image();
     QCOMPARE(image.size(), QSize(320, 200));
     // 3-4-7: red rises to the right, green downwards, blue saturates.
     QCOMPARE(pixel(image, 319, 0), qRgb(255, 1, 255) & 0xFFFFFFu);
@@ -427,13 +430,13 @@ void tst_frmLargeRender::nextPickReusesTheWindow()
 void tst_frmLargeRender::loadAfterCloseStartsFromTheDesign()
 {
     frmLargeRender* first = drawn();
-    const QColor back = first->Picture1->backColor();
+    const QColor back = control<PictureBox>(first, "Picture1")->backColor();
     bool oldChooserCalled = false;
     first->setSaveAsChooser([&](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
         oldChooserCalled = true;
         return std::nullopt;
     });
-    first->cdlSaveAs.fileName = QStringLiteral("other.bmp");
+    first->saveAsSettings().fileName = QStringLiteral("other.bmp");
     first->close();
     settle();
     QCOMPARE(frmLargeRender::loaded(), nullptr);
@@ -442,19 +445,20 @@ void tst_frmLargeRender::loadAfterCloseStartsFromTheDesign()
     QCOMPARE(frmLargeRender::loaded(), render);
     QCOMPARE(render->parentWidget(), m_catalog);
     QVERIFY(render->isVisible());
-    const QSize design = TwipScale::forScreen().toPixels(QSize(3255, 1965));
+    const QSize design = TwipScale::forWidget(render).toPixels(QSize(3255, 1965));
     QCOMPARE(render->size(), design);
-    QCOMPARE(render->Picture1->geometry(), QRect(QPoint(0, 0), design));
+    QCOMPARE(control<PictureBox>(render, "Picture1")->geometry(), QRect(QPoint(0, 0), design));
     QImage blank(design, QImage::Format_RGB32);
     blank.fill(back);
-    QCOMPARE(render->Picture1->image(), blank);
-    QCOMPARE(render->cdlSaveAs.fileName, QStringLiteral("Pic.bmp"));
-    QCOMPARE(render->cdlSaveAs.initDir, defaultPictureFolder());
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image(), blank);
+    QCOMPARE(render->saveAsSettings().fileName, QStringLiteral("Pic.bmp"));
+    QCOMPARE(render->saveAsSettings().initDir, defaultPictureFolder());
 
     render->DrawBack();
     settle();
-    QCOMPARE(render->Picture1->image().size(), renderSize);
-    QCOMPARE(pixel(render->Picture1->image(), 0, 0), qRgb(255, 0, 1) & 0xFFFFFFu);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image().size(), renderSize);
+    QCOMPARE(pixel(control<PictureBox>(render, "Picture1")->image(), 0, 0),
+        qRgb(255, 0, 1) & 0xFFFFFFu);
     QVERIFY(!progressWindowShown());
     // The design's Save As dialog, not the chooser of the last load.
     bool dialogShown = false;
@@ -462,7 +466,7 @@ void tst_frmLargeRender::loadAfterCloseStartsFromTheDesign()
         dialogShown = true;
         dialog->reject();
     });
-    chooseFromMenu(render, render->mnuSaveAs);
+    chooseFromMenu(render, control<QAction>(render, "mnuSaveAs"));
     settle();
     QVERIFY(dialogShown);
     QVERIFY(!oldChooserCalled);
@@ -488,16 +492,17 @@ void tst_frmLargeRender::closedWindowKeepsNoPicture()
     DummyModule::RenderWidth = size.width();
     DummyModule::RenderHeight = size.height();
     frmLargeRender* render = drawn();
-    QCOMPARE(render->Picture1->image().size(), size);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image().size(), size);
     QVERIFY(render->width() <= screen.width() && render->height() <= screen.height());
     const QPointer<frmLargeRender> closed = render;
     render->close();
-    QCOMPARE(render->Picture1->imageSize(), TwipScale::forScreen().toPixels(QSize(3255, 1965)));
+    QCOMPARE(control<PictureBox>(render, "Picture1")->imageSize(),
+        TwipScale::forWidget(render).toPixels(QSize(3255, 1965)));
     settle();
     QVERIFY(closed != nullptr);
 
     frmLargeRender* next = drawn();
-    QCOMPARE(next->Picture1->image().size(), size);
+    QCOMPARE(control<PictureBox>(next, "Picture1")->image().size(), size);
 }
 
 void tst_frmLargeRender::closesWithTheCatalog()
@@ -539,7 +544,7 @@ void tst_frmLargeRender::saveAs()
     QVERIFY(folder.isValid());
 
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     SaveAsDialog offered;
     render->setSaveAsChooser([&](QWidget*, const SaveAsDialog& settings) -> std::optional<QString> {
         offered = settings;
@@ -548,7 +553,7 @@ void tst_frmLargeRender::saveAs()
         return folder.filePath(chosen);
     });
     SaveWatcher watcher;
-    chooseFromMenu(render, render->mnuSaveAs);
+    chooseFromMenu(render, control<QAction>(render, "mnuSaveAs"));
     settle();
 
     QCOMPARE(offered.fileName, QStringLiteral("217.bmp"));
@@ -597,11 +602,11 @@ void tst_frmLargeRender::failedSave()
     QVERIFY(target.isValid());
 
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     render->setSaveAsChooser(
         [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return target.path(); });
     SaveWatcher watcher;
-    if (!target.runAsUser([&] { chooseFromMenu(render, render->mnuSaveAs); }))
+    if (!target.runAsUser([&] { chooseFromMenu(render, control<QAction>(render, "mnuSaveAs")); }))
         QSKIP(SaveTarget::noUserReason());
     settle();
 
@@ -648,7 +653,7 @@ void tst_frmLargeRender::saveToTarget()
             if (!user->isUnprivileged())
                 QSKIP(SaveTarget::noUserReason());
         }
-        chooseFromMenu(render, render->mnuSaveAs);
+        chooseFromMenu(render, control<QAction>(render, "mnuSaveAs"));
     }
     settle();
     const QString message = prepared.expectedMessage(reason);
@@ -687,7 +692,7 @@ void tst_frmLargeRender::saveWithoutMemory()
         mallopt(M_MMAP_THRESHOLD, 64 << 10);
         AddressSpaceLimit limit(0);
         QVERIFY(limit.active());
-        chooseFromMenu(render, render->mnuSaveAs);
+        chooseFromMenu(render, control<QAction>(render, "mnuSaveAs"));
     }
     settle();
     QCOMPARE(watcher.boxes.size(), 1);
@@ -725,12 +730,12 @@ void tst_frmLargeRender::longSaveShowsProgress()
     FolderWithOlderFile folder;
     QVERIFY(folder.isValid());
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     const QString path = folder.filePath(name);
     render->setSaveAsChooser(
         [&](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
     SaveWatcher watcher;
-    chooseFromMenu(render, render->mnuSaveAs);
+    chooseFromMenu(render, control<QAction>(render, "mnuSaveAs"));
     settle();
 
     QCOMPARE(watcher.progressCaptions, QStringList { QStringLiteral("Saving...") });
@@ -768,7 +773,7 @@ void tst_frmLargeRender::failedLongSave()
     {
         FileSizeLimit fileLimit(static_cast<rlim_t>(limit));
         QVERIFY(fileLimit.active());
-        chooseFromMenu(render, render->mnuSaveAs);
+        chooseFromMenu(render, control<QAction>(render, "mnuSaveAs"));
     }
     settle();
 
@@ -852,7 +857,7 @@ void tst_frmLargeRender::copyKeepsThePicture()
 {
     QGuiApplication::clipboard()->clear();
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image().copy();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image().copy();
     // The shortcut belongs to the window that has the keyboard.
     render->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(render));
@@ -862,7 +867,7 @@ void tst_frmLargeRender::copyKeepsThePicture()
     QVERIFY(render->isVisible());
 
     DummyModule::SelectedSerial = QStringLiteral("347");
-    QVERIFY(drawn()->Picture1->image() != picture);
+    QVERIFY(control<PictureBox>(drawn(), "Picture1")->image() != picture);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
 }
 
@@ -888,7 +893,7 @@ void tst_frmLargeRender::newEntriesThroughAccessibility()
     const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
     const ScopedEnvironment configHere("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     const auto press = [&](const QString& name) {
         QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -924,9 +929,9 @@ void tst_frmLargeRender::desktopBackgroundWithoutSessionBus()
     const ScopedEnvironment homeHere("HOME", home.path().toLocal8Bit());
     const ScopedEnvironment configHere("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     SaveWatcher watcher;
-    chooseFromMenu(render, render->mnuDesktopBackground);
+    chooseFromMenu(render, control<QAction>(render, "mnuDesktopBackground"));
     QTRY_COMPARE(watcher.boxes.size(), 1);
 
     const QString kept = home.filePath(QStringLiteral("Pictures/217-640x480.png"));
@@ -937,7 +942,7 @@ void tst_frmLargeRender::desktopBackgroundWithoutSessionBus()
     QVERIFY2(box.text.contains(kept), qPrintable(box.text));
     QCOMPARE(QImage(kept).convertToFormat(QImage::Format_RGB32), picture);
     QCOMPARE(frmLargeRender::loaded(), render);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
 }
 
 void tst_frmLargeRender::desktopBackgroundWithoutPicturesFolder()
@@ -947,14 +952,14 @@ void tst_frmLargeRender::desktopBackgroundWithoutPicturesFolder()
     const ScopedEnvironment configHere("XDG_CONFIG_HOME", "/dev/null/.config");
     frmLargeRender* render = drawn();
     SaveWatcher watcher;
-    chooseFromMenu(render, render->mnuDesktopBackground);
+    chooseFromMenu(render, control<QAction>(render, "mnuDesktopBackground"));
     settle();
 
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes.first().text,
         QStringLiteral("Cannot make the folder /dev/null/Pictures for the picture."));
     QCOMPARE(frmLargeRender::loaded(), render);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
 }
 
 QTEST_MAIN(tst_frmLargeRender)

@@ -2,6 +2,7 @@
 // that they reach whatever control lies under the pointer.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
 #include "support/resourcelimits.h"
@@ -13,7 +14,6 @@
 #include "ui/render/ovaloutline.h"
 
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,21 +85,7 @@ void typeInto(QLineEdit* box, const QString& text)
 // dialog's frame.
 QWidget* namedControl(frmSelectSize* dialog, const QString& name)
 {
-    const QHash<QString, QWidget*> named {
-        { QStringLiteral("client"), dialog->client() },
-        { QStringLiteral("lblWindowTitle"), dialog->lblWindowTitle },
-        { QStringLiteral("fraWidth"), dialog->fraWidth },
-        { QStringLiteral("chkWFixed"), dialog->chkWFixed },
-        { QStringLiteral("chkWUser"), dialog->chkWUser },
-        { QStringLiteral("txtWUser"), dialog->txtWUser },
-        { QStringLiteral("fraHeight"), dialog->fraHeight },
-        { QStringLiteral("chkHFIxed"), dialog->chkHFIxed },
-        { QStringLiteral("chkHUser"), dialog->chkHUser },
-        { QStringLiteral("txtHUser"), dialog->txtHUser },
-        { QStringLiteral("cmdSendSize"), dialog->cmdSendSize },
-        { QStringLiteral("cmdCancel"), dialog->cmdCancel },
-    };
-    return named.value(name);
+    return name == QLatin1String("client") ? dialog->client() : control<QWidget>(dialog, name);
 }
 
 // Where, in window coordinates, each part of the dialog is pressed.
@@ -148,15 +134,15 @@ void tst_frmSelectSize::opensWithTheScreenSize()
     frmSelectSize* dialog = shownDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QSize screen = screenSize();
-    QCOMPARE(dialog->txtWUser->text(), QString::number(screen.width()));
-    QCOMPARE(dialog->txtHUser->text(), QString::number(screen.height()));
-    QVERIFY(!dialog->txtWUser->isEnabled());
-    QVERIFY(!dialog->txtHUser->isEnabled());
-    QVERIFY(dialog->chkWFixed->isChecked());
-    QVERIFY(dialog->chkHFIxed->isChecked());
+    QCOMPARE(control<QLineEdit>(dialog, "txtWUser")->text(), QString::number(screen.width()));
+    QCOMPARE(control<QLineEdit>(dialog, "txtHUser")->text(), QString::number(screen.height()));
+    QVERIFY(!control<QLineEdit>(dialog, "txtWUser")->isEnabled());
+    QVERIFY(!control<QLineEdit>(dialog, "txtHUser")->isEnabled());
+    QVERIFY(control<QRadioButton>(dialog, "chkWFixed")->isChecked());
+    QVERIFY(control<QRadioButton>(dialog, "chkHFIxed")->isChecked());
     QCOMPARE(DummyModule::RenderWidth, screen.width());
     QCOMPARE(DummyModule::RenderHeight, screen.height());
-    QCOMPARE(dialog->focusWidget(), dialog->chkWFixed);
+    QCOMPARE(dialog->focusWidget(), control<QRadioButton>(dialog, "chkWFixed"));
     QCOMPARE(frmSelectSize::loaded(), dialog);
 }
 
@@ -171,27 +157,32 @@ void tst_frmSelectSize::controls()
     QCOMPARE(dialog->windowType(), Qt::Dialog);
     QCOMPARE(dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
 
-    QCOMPARE(dialog->Shape1->geometry(), QRect(1, 1, 417, 209));
-    QCOMPARE(dialog->Shape1->borderColor(), QColor(0, 0, 192));
-    QCOMPARE(dialog->Shape1->borderWidth(), 2);
-    QVERIFY(dialog->Shape1->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(control<OvalOutline>(dialog, "Shape1")->geometry(), QRect(1, 1, 417, 209));
+    QCOMPARE(control<OvalOutline>(dialog, "Shape1")->borderColor(), QColor(0, 0, 192));
+    QCOMPARE(control<OvalOutline>(dialog, "Shape1")->borderWidth(), 2);
+    QVERIFY(
+        control<OvalOutline>(dialog, "Shape1")->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-    QCOMPARE(dialog->lblWindowTitle->text(), QStringLiteral("Select Render Size"));
-    QCOMPARE(dialog->lblWindowTitle->palette().color(QPalette::Window), QColor(224, 224, 224));
-    QCOMPARE(dialog->lblWindowTitle->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-    QCOMPARE(dialog->fraWidth->title(), QStringLiteral("Width"));
-    QCOMPARE(dialog->fraHeight->title(), QStringLiteral("Height"));
-    QCOMPARE(dialog->chkWFixed->text(), QStringLiteral("Screen width"));
-    QCOMPARE(dialog->chkHFIxed->text(), QStringLiteral("Screen height"));
-    QCOMPARE(dialog->chkWUser->text(), QStringLiteral("Other:"));
-    QCOMPARE(dialog->chkHUser->text(), QStringLiteral("Other:"));
+    QCOMPARE(control<QLabel>(dialog, "lblWindowTitle")->text(),
+        QStringLiteral("Select Render Size"));
+    QCOMPARE(control<QLabel>(dialog, "lblWindowTitle")->palette().color(QPalette::Window),
+        QColor(224, 224, 224));
+    QCOMPARE(control<QLabel>(dialog, "lblWindowTitle")->palette().color(QPalette::WindowText),
+        QColor(128, 128, 128));
+    QCOMPARE(control<QGroupBox>(dialog, "fraWidth")->title(), QStringLiteral("Width"));
+    QCOMPARE(control<QGroupBox>(dialog, "fraHeight")->title(), QStringLiteral("Height"));
+    QCOMPARE(control<QRadioButton>(dialog, "chkWFixed")->text(), QStringLiteral("Screen width"));
+    QCOMPARE(control<QRadioButton>(dialog, "chkHFIxed")->text(), QStringLiteral("Screen height"));
+    QCOMPARE(control<QRadioButton>(dialog, "chkWUser")->text(), QStringLiteral("Other:"));
+    QCOMPARE(control<QRadioButton>(dialog, "chkHUser")->text(), QStringLiteral("Other:"));
 
-    QCOMPARE(dialog->cmdSendSize->text(), QString(QChar(0x2714)));
-    QCOMPARE(dialog->cmdSendSize->toolTip(), QStringLiteral("OK"));
-    QVERIFY(dialog->cmdSendSize->isDefault());
-    QCOMPARE(dialog->cmdCancel->text(), QString(QChar(0x2612)));
-    QCOMPARE(dialog->cmdCancel->toolTip(), QStringLiteral("Cancel"));
-    for (const QPushButton* button : { dialog->cmdSendSize, dialog->cmdCancel }) {
+    QCOMPARE(control<QPushButton>(dialog, "cmdSendSize")->text(), QString(QChar(0x2714)));
+    QCOMPARE(control<QPushButton>(dialog, "cmdSendSize")->toolTip(), QStringLiteral("OK"));
+    QVERIFY(control<QPushButton>(dialog, "cmdSendSize")->isDefault());
+    QCOMPARE(control<QPushButton>(dialog, "cmdCancel")->text(), QString(QChar(0x2612)));
+    QCOMPARE(control<QPushButton>(dialog, "cmdCancel")->toolTip(), QStringLiteral("Cancel"));
+    for (const QPushButton* button : { control<QPushButton>(dialog, "cmdSendSize"),
+             control<QPushButton>(dialog, "cmdCancel") }) {
         QCOMPARE(QFontInfo(button->font()).family(), QStringLiteral("DejaVu Sans"));
         QVERIFY(QFontMetrics(button->font()).inFont(button->text().at(0)));
         QCOMPARE(button->palette().color(QPalette::Button), QColor(224, 224, 224));
@@ -256,7 +247,8 @@ void tst_frmSelectSize::ovalShape()
         QVERIFY2(!mask.contains(corner),
             qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
     // The outline lies inside the visible oval.
-    const QRect outline = dialog->Shape1->geometry().translated(dialog->client()->pos());
+    const QRect outline
+        = control<OvalOutline>(dialog, "Shape1")->geometry().translated(dialog->client()->pos());
     QVERIFY(mask.contains(QPoint(outline.left() + 1, outline.center().y())));
     QVERIFY(mask.contains(QPoint(outline.center().x(), outline.top() + 1)));
 }
@@ -279,14 +271,18 @@ void tst_frmSelectSize::tabOrder()
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QList<QWidget*> expected;
     if (otherSizes) {
-        chooseOther(dialog->chkWUser);
-        chooseOther(dialog->chkHUser);
-        expected = { dialog->txtWUser, dialog->chkHUser, dialog->txtHUser, dialog->cmdSendSize,
-            dialog->cmdCancel, dialog->chkWUser };
-        dialog->chkWUser->setFocus();
+        chooseOther(control<QRadioButton>(dialog, "chkWUser"));
+        chooseOther(control<QRadioButton>(dialog, "chkHUser"));
+        expected = { control<QLineEdit>(dialog, "txtWUser"),
+            control<QRadioButton>(dialog, "chkHUser"), control<QLineEdit>(dialog, "txtHUser"),
+            control<QPushButton>(dialog, "cmdSendSize"), control<QPushButton>(dialog, "cmdCancel"),
+            control<QRadioButton>(dialog, "chkWUser") };
+        control<QRadioButton>(dialog, "chkWUser")->setFocus();
     } else {
-        expected = { dialog->chkHFIxed, dialog->cmdSendSize, dialog->cmdCancel, dialog->chkWFixed };
-        QCOMPARE(QApplication::focusWidget(), dialog->chkWFixed);
+        expected = { control<QRadioButton>(dialog, "chkHFIxed"),
+            control<QPushButton>(dialog, "cmdSendSize"), control<QPushButton>(dialog, "cmdCancel"),
+            control<QRadioButton>(dialog, "chkWFixed") };
+        QCOMPARE(QApplication::focusWidget(), control<QRadioButton>(dialog, "chkWFixed"));
     }
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -320,8 +316,10 @@ void tst_frmSelectSize::typedSize()
     QFETCH(int, stored);
     frmSelectSize* dialog = shownDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QRadioButton* other = height ? dialog->chkHUser : dialog->chkWUser;
-    QLineEdit* box = height ? dialog->txtHUser : dialog->txtWUser;
+    QRadioButton* other = height ? control<QRadioButton>(dialog, "chkHUser")
+                                 : control<QRadioButton>(dialog, "chkWUser");
+    QLineEdit* box
+        = height ? control<QLineEdit>(dialog, "txtHUser") : control<QLineEdit>(dialog, "txtWUser");
     const std::int32_t& value = height ? DummyModule::RenderHeight : DummyModule::RenderWidth;
     const std::int32_t& otherValue = height ? DummyModule::RenderWidth : DummyModule::RenderHeight;
     const std::int32_t otherBefore = otherValue;
@@ -352,12 +350,15 @@ void tst_frmSelectSize::screenChoiceRestoresTheScreenSize()
     QFETCH(bool, height);
     frmSelectSize* dialog = shownDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QRadioButton* screenChoice = height ? dialog->chkHFIxed : dialog->chkWFixed;
-    QLineEdit* box = height ? dialog->txtHUser : dialog->txtWUser;
+    QRadioButton* screenChoice = height ? control<QRadioButton>(dialog, "chkHFIxed")
+                                        : control<QRadioButton>(dialog, "chkWFixed");
+    QLineEdit* box
+        = height ? control<QLineEdit>(dialog, "txtHUser") : control<QLineEdit>(dialog, "txtWUser");
     const std::int32_t& value = height ? DummyModule::RenderHeight : DummyModule::RenderWidth;
     const int screenValue = height ? screenSize().height() : screenSize().width();
 
-    chooseOther(height ? dialog->chkHUser : dialog->chkWUser);
+    chooseOther(height ? control<QRadioButton>(dialog, "chkHUser")
+                       : control<QRadioButton>(dialog, "chkWUser"));
     typeInto(box, QStringLiteral("300"));
     QCOMPARE(value, 300);
     QTest::mouseClick(screenChoice, Qt::LeftButton, {}, QPoint(6, screenChoice->height() / 2));
@@ -400,20 +401,26 @@ void tst_frmSelectSize::drag()
     if (part == QLatin1String("surface")) {
         start = inWindow(dialog->client(), QPoint(30, 106));
     } else if (part == QLatin1String("outline")) {
-        start = inWindow(dialog->Shape1, QPoint(1, dialog->Shape1->height() / 2));
+        start = inWindow(control<OvalOutline>(dialog, "Shape1"),
+            QPoint(1, control<OvalOutline>(dialog, "Shape1")->height() / 2));
         // The press lands on the drawn rim.
         const QImage shown = dialog->grab().toImage();
         QCOMPARE(QColor(shown.pixel(start)), QColor(0, 0, 192));
     } else if (part == QLatin1String("label")) {
-        start = inWindow(dialog->lblWindowTitle, dialog->lblWindowTitle->rect().center());
+        start = inWindow(control<QLabel>(dialog, "lblWindowTitle"),
+            control<QLabel>(dialog, "lblWindowTitle")->rect().center());
     } else if (part == QLatin1String("frame")) {
-        start = inWindow(dialog->fraWidth, QPoint(4, dialog->fraWidth->height() - 4));
+        start = inWindow(control<QGroupBox>(dialog, "fraWidth"),
+            QPoint(4, control<QGroupBox>(dialog, "fraWidth")->height() - 4));
     } else if (part == QLatin1String("text box")) {
-        start = inWindow(dialog->txtWUser, dialog->txtWUser->rect().center());
+        start = inWindow(control<QLineEdit>(dialog, "txtWUser"),
+            control<QLineEdit>(dialog, "txtWUser")->rect().center());
     } else if (part == QLatin1String("option")) {
-        start = inWindow(dialog->chkHFIxed, QPoint(6, dialog->chkHFIxed->height() / 2));
+        start = inWindow(control<QRadioButton>(dialog, "chkHFIxed"),
+            QPoint(6, control<QRadioButton>(dialog, "chkHFIxed")->height() / 2));
     } else {
-        start = inWindow(dialog->cmdCancel, dialog->cmdCancel->rect().center());
+        start = inWindow(control<QPushButton>(dialog, "cmdCancel"),
+            control<QPushButton>(dialog, "cmdCancel")->rect().center());
     }
     QVERIFY(dialog->mask().contains(start));
 
@@ -447,7 +454,7 @@ void tst_frmSelectSize::closesWithoutRender()
         if (escape)
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
     });
     frmSelectSize::openModal(m_catalog);
     QVERIFY(seen);
@@ -472,7 +479,7 @@ void tst_frmSelectSize::okRenders()
         if (enter)
             QTest::keyClick(dialog, Qt::Key_Return);
         else
-            QTest::mouseClick(dialog->cmdSendSize, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "cmdSendSize"), Qt::LeftButton);
     });
     frmSelectSize::openModal(m_catalog);
     QCOMPARE(frmSelectSize::loaded(), nullptr);
@@ -481,7 +488,7 @@ void tst_frmSelectSize::okRenders()
     QCOMPARE(render->parentWidget(), m_catalog);
     QVERIFY(render->isVisible());
     QCOMPARE(render->size(), screenSize());
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     QCOMPARE(picture.size(), screenSize());
     // Blue, style 7, at the top-left pixel: 255 x (1/1280 + 1/1024) rounds to 0.
     QCOMPARE(picture.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
@@ -494,10 +501,10 @@ void tst_frmSelectSize::openRenderWindowIsReused()
     auto pick = [this](const QString& serial, int width, int height) {
         DummyModule::SelectedSerial = serial;
         onNextModal<frmSelectSize>([=](frmSelectSize* dialog) {
-            chooseOther(dialog->chkWUser);
-            typeInto(dialog->txtWUser, QString::number(width));
-            chooseOther(dialog->chkHUser);
-            typeInto(dialog->txtHUser, QString::number(height));
+            chooseOther(control<QRadioButton>(dialog, "chkWUser"));
+            typeInto(control<QLineEdit>(dialog, "txtWUser"), QString::number(width));
+            chooseOther(control<QRadioButton>(dialog, "chkHUser"));
+            typeInto(control<QLineEdit>(dialog, "txtHUser"), QString::number(height));
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         frmSelectSize::openModal(m_catalog);
@@ -505,13 +512,13 @@ void tst_frmSelectSize::openRenderWindowIsReused()
     };
     frmLargeRender* first = pick(QStringLiteral("217"), 640, 480);
     QVERIFY(first != nullptr);
-    QCOMPARE(first->Picture1->image().size(), QSize(640, 480));
+    QCOMPARE(control<PictureBox>(first, "Picture1")->image().size(), QSize(640, 480));
     frmLargeRender* second = pick(QStringLiteral("347"), 300, 200);
     QCOMPARE(second, first);
     const QSize screen = screenSize();
     QCOMPARE(second->geometry(),
         QRect((screen.width() - 300) / 2, (screen.height() - 200) / 2, 300, 200));
-    const QImage picture = second->Picture1->image();
+    const QImage picture = control<PictureBox>(second, "Picture1")->image();
     QCOMPARE(picture.size(), QSize(300, 200));
     QCOMPARE(qRed(picture.pixel(299, 0)), 255);
     QCOMPARE(qGreen(picture.pixel(0, 199)), 255);
@@ -554,11 +561,11 @@ void tst_frmSelectSize::refusedSize()
     bool stillOpen = false;
     QStringList kept;
     onNextModal<frmSelectSize>([&](frmSelectSize* dialog) {
-        chooseOther(dialog->chkWUser);
-        typeInto(dialog->txtWUser, typed);
+        chooseOther(control<QRadioButton>(dialog, "chkWUser"));
+        typeInto(control<QLineEdit>(dialog, "txtWUser"), typed);
         if (!typedHeight.isEmpty()) {
-            chooseOther(dialog->chkHUser);
-            typeInto(dialog->txtHUser, typedHeight);
+            chooseOther(control<QRadioButton>(dialog, "chkHUser"));
+            typeInto(control<QLineEdit>(dialog, "txtHUser"), typedHeight);
         }
         onNextModal<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
@@ -569,11 +576,12 @@ void tst_frmSelectSize::refusedSize()
             std::optional<AddressSpaceLimit> limit;
             if (headroomMiB > 0)
                 limit.emplace(rlim_t(headroomMiB) * mebibytes);
-            QTest::mouseClick(dialog->cmdSendSize, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "cmdSendSize"), Qt::LeftButton);
         }
         stillOpen = frmSelectSize::loaded() == dialog && dialog->isVisible();
         if (stillOpen) {
-            kept = QStringList { dialog->txtWUser->text(), dialog->txtHUser->text() };
+            kept = QStringList { control<QLineEdit>(dialog, "txtWUser")->text(),
+                control<QLineEdit>(dialog, "txtHUser")->text() };
             QTest::keyClick(dialog, Qt::Key_Escape);
         }
     });
@@ -595,15 +603,15 @@ void tst_frmSelectSize::openModalReloads()
     frmSelectSize* earlier = shownDialog();
     QVERIFY(QTest::qWaitForWindowExposed(earlier));
     const QPointer<frmSelectSize> watched = earlier;
-    chooseOther(earlier->chkWUser);
-    typeInto(earlier->txtWUser, QStringLiteral("123"));
+    chooseOther(control<QRadioButton>(earlier, "chkWUser"));
+    typeInto(control<QLineEdit>(earlier, "txtWUser"), QStringLiteral("123"));
     frmSelectSize* reloaded = nullptr;
     QString width;
     bool widthEnabled = true;
     onNextModal<frmSelectSize>([&](frmSelectSize* dialog) {
         reloaded = dialog;
-        width = dialog->txtWUser->text();
-        widthEnabled = dialog->txtWUser->isEnabled();
+        width = control<QLineEdit>(dialog, "txtWUser")->text();
+        widthEnabled = control<QLineEdit>(dialog, "txtWUser")->isEnabled();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     frmSelectSize::openModal(m_catalog);

@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/ownerwindow.h"
 #include "support/x11screen.h"
 
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+using testsupport::control;
 
 // The size dialog on an X server of the dpi ctest names, as a desktop sets
 // it (Xft.dpi): everything it shows at 96 dpi, only larger, and its oval
@@ -94,17 +97,17 @@ frmSelectSize* tst_frmSelectSizeDpi::shownDialog()
 QList<std::pair<const char*, QWidget*>> tst_frmSelectSizeDpi::controls() const
 {
     return {
-        { "lblWindowTitle", m_dialog->lblWindowTitle },
-        { "fraWidth", m_dialog->fraWidth },
-        { "chkWFixed", m_dialog->chkWFixed },
-        { "chkWUser", m_dialog->chkWUser },
-        { "txtWUser", m_dialog->txtWUser },
-        { "fraHeight", m_dialog->fraHeight },
-        { "chkHFIxed", m_dialog->chkHFIxed },
-        { "chkHUser", m_dialog->chkHUser },
-        { "txtHUser", m_dialog->txtHUser },
-        { "cmdSendSize", m_dialog->cmdSendSize },
-        { "cmdCancel", m_dialog->cmdCancel },
+        { "lblWindowTitle", control<QLabel>(m_dialog, "lblWindowTitle") },
+        { "fraWidth", control<QGroupBox>(m_dialog, "fraWidth") },
+        { "chkWFixed", control<QRadioButton>(m_dialog, "chkWFixed") },
+        { "chkWUser", control<QRadioButton>(m_dialog, "chkWUser") },
+        { "txtWUser", control<QLineEdit>(m_dialog, "txtWUser") },
+        { "fraHeight", control<QGroupBox>(m_dialog, "fraHeight") },
+        { "chkHFIxed", control<QRadioButton>(m_dialog, "chkHFIxed") },
+        { "chkHUser", control<QRadioButton>(m_dialog, "chkHUser") },
+        { "txtHUser", control<QLineEdit>(m_dialog, "txtHUser") },
+        { "cmdSendSize", control<QPushButton>(m_dialog, "cmdSendSize") },
+        { "cmdCancel", control<QPushButton>(m_dialog, "cmdCancel") },
     };
 }
 
@@ -123,10 +126,14 @@ void tst_frmSelectSizeDpi::sizesFollowTheTwips()
     QCOMPARE(dialog->frameWidth(), frame);
     QCOMPARE(dialog->client()->geometry(),
         QRect(QPoint(frame, frame), scale.toPixels(QSize(6330, 3195))));
-    QCOMPARE(dialog->Shape1->geometry(), scale.toPixels(QRect(15, 15, 6255, 3135)));
-    QCOMPARE(dialog->cmdSendSize->geometry(), scale.toPixels(QRect(4800, 600, 495, 735)));
-    QCOMPARE(dialog->cmdCancel->geometry(), scale.toPixels(QRect(4800, 1440, 495, 735)));
-    QCOMPARE(dialog->txtHUser->geometry(), scale.toPixels(QRect(2400, 240, 1215, 420)));
+    QCOMPARE(control<OvalOutline>(dialog, "Shape1")->geometry(),
+        scale.toPixels(QRect(15, 15, 6255, 3135)));
+    QCOMPARE(control<QPushButton>(dialog, "cmdSendSize")->geometry(),
+        scale.toPixels(QRect(4800, 600, 495, 735)));
+    QCOMPARE(control<QPushButton>(dialog, "cmdCancel")->geometry(),
+        scale.toPixels(QRect(4800, 1440, 495, 735)));
+    QCOMPARE(control<QLineEdit>(dialog, "txtHUser")->geometry(),
+        scale.toPixels(QRect(2400, 240, 1215, 420)));
 }
 
 void tst_frmSelectSizeDpi::regionIsTheDesignEllipseScaled()
@@ -146,11 +153,12 @@ void tst_frmSelectSizeDpi::regionEnclosesShape1()
 {
     frmSelectSize* dialog = shownDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    const QRegion outline(inWindow(dialog->Shape1), QRegion::Ellipse);
+    const QRegion outline(inWindow(control<OvalOutline>(dialog, "Shape1")), QRegion::Ellipse);
     const QRegion cutAway = outline - dialog->mask();
     QVERIFY2(cutAway.isEmpty(),
         qPrintable(QStringLiteral("the region cuts away %1 of Shape1 %2")
-                       .arg(describe(cutAway.boundingRect()), describe(inWindow(dialog->Shape1)))));
+                       .arg(describe(cutAway.boundingRect()),
+                           describe(inWindow(control<OvalOutline>(dialog, "Shape1"))))));
 }
 
 void tst_frmSelectSizeDpi::everyControlLiesInsideTheRegion()
@@ -210,8 +218,9 @@ void tst_frmSelectSizeDpi::rimGrowsWithTheOval()
     frmSelectSize* dialog = shownDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const int width = x11screen::scaleAt(x11screen::expectedDpi()).designPixelsX(2);
-    const QRect box(dialog->Shape1->mapToGlobal(QPoint(0, 0)), dialog->Shape1->size());
-    const QColor rim = dialog->Shape1->borderColor();
+    const QRect box(control<OvalOutline>(dialog, "Shape1")->mapToGlobal(QPoint(0, 0)),
+        control<OvalOutline>(dialog, "Shape1")->size());
+    const QColor rim = control<OvalOutline>(dialog, "Shape1")->borderColor();
     const auto rimRun = [&](const QImage& screen, int from, int step) {
         int x = from;
         while (x != box.center().x() && screen.pixelColor(x, box.center().y()) != rim)
@@ -248,8 +257,8 @@ void tst_frmSelectSizeDpi::renderKeepsItsPixelSize()
     render->DrawBack();
     QVERIFY(QTest::qWaitForWindowExposed(render));
     QCOMPARE(render->size(), QSize(320, 200));
-    QCOMPARE(render->Picture1->geometry(), QRect(0, 0, 320, 200));
-    const QImage picture = render->Picture1->image();
+    QCOMPARE(control<PictureBox>(render, "Picture1")->geometry(), QRect(0, 0, 320, 200));
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     QCOMPARE(picture.size(), QSize(320, 200));
     QImage shot;
     QVERIFY2(x11screen::waitForScreen(

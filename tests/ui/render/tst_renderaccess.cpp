@@ -1,4 +1,5 @@
 #include "rendertesting.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
@@ -135,25 +136,27 @@ void tst_RenderAccess::popupOpensThroughAnAction()
 {
     QFETCH(bool, onPicture);
     frmLargeRender* render = drawn();
-    QWidget* target = onPicture ? static_cast<QWidget*>(render->Picture1) : render;
+    QWidget* target
+        = onPicture ? static_cast<QWidget*>(control<PictureBox>(render, "Picture1")) : render;
     QAccessibleActionInterface* actions = accessible(target)->actionInterface();
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     actions->doAction(QAccessibleActionInterface::showMenuAction());
-    QTRY_COMPARE(QApplication::activePopupWidget(), render->mnuActions);
+    QTRY_COMPARE(QApplication::activePopupWidget(), control<PopupMenu>(render, "mnuActions"));
 
-    QAccessibleInterface* menu = accessible(render->mnuActions);
+    QAccessibleInterface* menu = accessible(control<PopupMenu>(render, "mnuActions"));
     QCOMPARE(menu->role(), QAccessible::PopupMenu);
     QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Actions"));
     // The first entry is active, so that a screen reader reads it and Enter
     // chooses it.
-    QCOMPARE(render->mnuActions->activeAction(), render->mnuSaveAs);
+    QCOMPARE(control<PopupMenu>(render, "mnuActions")->activeAction(),
+        control<QAction>(render, "mnuSaveAs"));
     QAccessibleInterface* first = menu->child(0);
     QCOMPARE(first->role(), QAccessible::MenuItem);
     QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Save As..."));
     QVERIFY(first->state().focused);
     QVERIFY(!menu->child(1)->state().focused);
-    QCOMPARE(first->parent()->object(), render->mnuActions);
-    render->mnuActions->close();
+    QCOMPARE(first->parent()->object(), control<PopupMenu>(render, "mnuActions"));
+    control<PopupMenu>(render, "mnuActions")->close();
 }
 
 void tst_RenderAccess::menuEntriesReturnAtOnce()
@@ -165,14 +168,14 @@ void tst_RenderAccess::menuEntriesReturnAtOnce()
         return std::nullopt;
     });
     accessible(render)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    QTRY_VERIFY(render->mnuActions->isVisible());
-    QAccessibleInterface* saveAs = accessible(render->mnuSaveAs);
+    QTRY_VERIFY(control<PopupMenu>(render, "mnuActions")->isVisible());
+    QAccessibleInterface* saveAs = accessible(control<QAction>(render, "mnuSaveAs"));
     QCOMPARE(saveAs->text(QAccessible::Accelerator),
         QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
     saveAs->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     // The dialog comes from the event loop, after the call has returned.
     QCOMPARE(asked, 0);
-    QVERIFY(!render->mnuActions->isVisible());
+    QVERIFY(!control<PopupMenu>(render, "mnuActions")->isVisible());
     QTRY_COMPARE(asked, 1);
     QVERIFY(render->isVisible());
 }
@@ -180,7 +183,7 @@ void tst_RenderAccess::menuEntriesReturnAtOnce()
 void tst_RenderAccess::everyEntryOffersPress()
 {
     frmLargeRender* render = drawn();
-    for (QAction* entry : render->mnuActions->actions()) {
+    for (QAction* entry : control<PopupMenu>(render, "mnuActions")->actions()) {
         if (entry->isSeparator())
             continue;
         QAccessibleInterface* item = accessible(entry);
@@ -216,7 +219,7 @@ void tst_RenderAccess::focusComesBackAfterADialog()
         });
         QTest::keyClick(render, Qt::Key_Escape);
     } else {
-        render->mnuSaveAs->trigger();
+        control<QAction>(render, "mnuSaveAs")->trigger();
     }
     QTRY_VERIFY(render->isActiveWindow());
     QCOMPARE(frmLargeRender::loaded(), render);
@@ -239,7 +242,7 @@ void tst_RenderAccess::renderWindowRolesAndNames()
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name),
         QStringLiteral("Rendered picture, Combination 217, 64 by 48 pixels"));
-    QAccessibleInterface* picture = accessible(render->Picture1);
+    QAccessibleInterface* picture = accessible(control<PictureBox>(render, "Picture1"));
     QCOMPARE(picture->role(), QAccessible::Graphic);
     QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Combination 217, 64 by 48 pixels"));
 }
@@ -266,15 +269,8 @@ void tst_RenderAccess::sizeDialogRolesAndNames()
     QFETCH(int, role);
     QFETCH(QString, name);
     m_dialog = new frmSelectSize(m_catalog);
-    const QList<std::pair<QString, QWidget*>> controls { { "", m_dialog },
-        { "chkWFixed", m_dialog->chkWFixed }, { "chkWUser", m_dialog->chkWUser },
-        { "txtWUser", m_dialog->txtWUser }, { "chkHFIxed", m_dialog->chkHFIxed },
-        { "chkHUser", m_dialog->chkHUser }, { "txtHUser", m_dialog->txtHUser },
-        { "cmdSendSize", m_dialog->cmdSendSize }, { "cmdCancel", m_dialog->cmdCancel } };
-    QWidget* widget = nullptr;
-    for (const auto& [controlName, candidate] : controls)
-        if (controlName == control)
-            widget = candidate;
+    QWidget* widget
+        = control.isEmpty() ? m_dialog : testsupport::control<QWidget>(m_dialog, control);
     QAccessibleInterface* iface = accessible(widget);
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
@@ -298,18 +294,19 @@ void tst_RenderAccess::sizeDialogNamesAreUnique()
 void tst_RenderAccess::optionsFollowTheirCheckedState()
 {
     m_dialog = new frmSelectSize(m_catalog);
-    QAccessibleActionInterface* other = accessible(m_dialog->chkWUser)->actionInterface();
+    QAccessibleActionInterface* other
+        = accessible(control<QRadioButton>(m_dialog, "chkWUser"))->actionInterface();
     other->doAction(other->actionNames().constFirst());
-    QVERIFY(m_dialog->chkWUser->isChecked());
-    QVERIFY(m_dialog->txtWUser->isEnabled());
-    m_dialog->txtWUser->setText(QStringLiteral("300"));
+    QVERIFY(control<QRadioButton>(m_dialog, "chkWUser")->isChecked());
+    QVERIFY(control<QLineEdit>(m_dialog, "txtWUser")->isEnabled());
+    control<QLineEdit>(m_dialog, "txtWUser")->setText(QStringLiteral("300"));
     QCOMPARE(DummyModule::RenderWidth, 300);
-    m_dialog->chkWFixed->setChecked(true);
-    QVERIFY(!m_dialog->txtWUser->isEnabled());
+    control<QRadioButton>(m_dialog, "chkWFixed")->setChecked(true);
+    QVERIFY(!control<QLineEdit>(m_dialog, "txtWUser")->isEnabled());
     QCOMPARE(DummyModule::RenderWidth, 1280);
-    QCOMPARE(m_dialog->txtWUser->text(), QStringLiteral("1280"));
-    m_dialog->chkHUser->setChecked(true);
-    QVERIFY(m_dialog->txtHUser->isEnabled());
+    QCOMPARE(control<QLineEdit>(m_dialog, "txtWUser")->text(), QStringLiteral("1280"));
+    control<QRadioButton>(m_dialog, "chkHUser")->setChecked(true);
+    QVERIFY(control<QLineEdit>(m_dialog, "txtHUser")->isEnabled());
 }
 
 void tst_RenderAccess::accessKeysChooseOptions_data()
@@ -331,12 +328,15 @@ void tst_RenderAccess::accessKeysChooseOptions()
     m_dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
     if (key == Qt::Key_W)
-        m_dialog->chkWUser->setChecked(true);
+        control<QRadioButton>(m_dialog, "chkWUser")->setChecked(true);
     if (key == Qt::Key_H)
-        m_dialog->chkHUser->setChecked(true);
-    const QList<std::pair<QString, QRadioButton*>> options { { "chkWFixed", m_dialog->chkWFixed },
-        { "chkWUser", m_dialog->chkWUser }, { "chkHFIxed", m_dialog->chkHFIxed },
-        { "chkHUser", m_dialog->chkHUser } };
+        control<QRadioButton>(m_dialog, "chkHUser")->setChecked(true);
+    const QList<std::pair<QString, QRadioButton*>> options {
+        { "chkWFixed", control<QRadioButton>(m_dialog, "chkWFixed") },
+        { "chkWUser", control<QRadioButton>(m_dialog, "chkWUser") },
+        { "chkHFIxed", control<QRadioButton>(m_dialog, "chkHFIxed") },
+        { "chkHUser", control<QRadioButton>(m_dialog, "chkHUser") }
+    };
     QRadioButton* chosen = nullptr;
     for (const auto& [name, option] : options)
         if (name == checked)
@@ -344,29 +344,31 @@ void tst_RenderAccess::accessKeysChooseOptions()
     QVERIFY(chosen != nullptr);
     // A screen reader announces the option when the focus comes: it is
     // chosen by then.
-    m_dialog->cmdCancel->setFocus();
+    control<QPushButton>(m_dialog, "cmdCancel")->setFocus();
     std::optional<bool> checkedWhenFocused;
     FocusInWatch watch(chosen, [&] { checkedWhenFocused = chosen->isChecked(); });
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget(), chosen);
     QCOMPARE(checkedWhenFocused, std::optional<bool>(true));
     QVERIFY(chosen->isChecked());
-    QCOMPARE(m_dialog->txtWUser->isEnabled(), m_dialog->chkWUser->isChecked());
-    QCOMPARE(m_dialog->txtHUser->isEnabled(), m_dialog->chkHUser->isChecked());
+    QCOMPARE(control<QLineEdit>(m_dialog, "txtWUser")->isEnabled(),
+        control<QRadioButton>(m_dialog, "chkWUser")->isChecked());
+    QCOMPARE(control<QLineEdit>(m_dialog, "txtHUser")->isEnabled(),
+        control<QRadioButton>(m_dialog, "chkHUser")->isChecked());
 }
 
 void tst_RenderAccess::disabledBoxTakesNoText()
 {
     m_dialog = new frmSelectSize(m_catalog);
     QAccessibleEditableTextInterface* text
-        = accessible(m_dialog->txtWUser)->editableTextInterface();
+        = accessible(control<QLineEdit>(m_dialog, "txtWUser"))->editableTextInterface();
     QVERIFY(text != nullptr);
     text->insertText(0, QStringLiteral("9"));
-    QCOMPARE(m_dialog->txtWUser->text(), QStringLiteral("1280"));
+    QCOMPARE(control<QLineEdit>(m_dialog, "txtWUser")->text(), QStringLiteral("1280"));
     QCOMPARE(DummyModule::RenderWidth, 1280);
-    m_dialog->chkWUser->setChecked(true);
+    control<QRadioButton>(m_dialog, "chkWUser")->setChecked(true);
     text->insertText(0, QStringLiteral("9"));
-    QCOMPARE(m_dialog->txtWUser->text(), QStringLiteral("91280"));
+    QCOMPARE(control<QLineEdit>(m_dialog, "txtWUser")->text(), QStringLiteral("91280"));
     QCOMPARE(DummyModule::RenderWidth, 91280);
 }
 
@@ -376,8 +378,9 @@ void tst_RenderAccess::defaultButtonShowsFocus()
     m_dialog->show();
     m_dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
-    for (QPushButton* button : { m_dialog->cmdSendSize, m_dialog->cmdCancel }) {
-        m_dialog->chkWFixed->setFocus();
+    for (QPushButton* button : { control<QPushButton>(m_dialog, "cmdSendSize"),
+             control<QPushButton>(m_dialog, "cmdCancel") }) {
+        control<QRadioButton>(m_dialog, "chkWFixed")->setFocus();
         const QImage unfocused = button->grab().toImage();
         button->setFocus();
         QVERIFY2(unfocused != button->grab().toImage(), qPrintable(button->accessibleName()));
@@ -388,12 +391,12 @@ void tst_RenderAccess::progressBarReportsItsPercentage()
 {
     auto* progress = new frmProgress;
     progress->showWithCaption(QStringLiteral("Drawing..."));
-    QAccessibleInterface* bar = accessible(progress->Progress);
+    QAccessibleInterface* bar = accessible(control<PictureBox>(progress, "Progress"));
     QCOMPARE(bar->role(), QAccessible::ProgressBar);
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Drawing..."));
     const auto labels = bar->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.constFirst().first->object(), progress->lblCaption);
+    QCOMPARE(labels.constFirst().first->object(), control<QLabel>(progress, "lblCaption"));
     QAccessibleValueInterface* value = bar->valueInterface();
     QVERIFY(value != nullptr);
     QCOMPARE(value->minimumValue().toDouble(), 0.0);

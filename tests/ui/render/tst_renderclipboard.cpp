@@ -1,4 +1,5 @@
 #include "rendertesting.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/modaldialogs.h"
@@ -77,7 +78,7 @@ void tst_RenderClipboard::copyOffersThePicture()
     QFETCH(bool, fromMenu);
     QGuiApplication::clipboard()->clear();
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     if (fromMenu) {
         QTest::keyClick(render, Qt::Key_F10, Qt::ShiftModifier);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -102,7 +103,7 @@ void tst_RenderClipboard::copyOffersThePicture()
 void tst_RenderClipboard::copyStaysAfterTheWindowCloses()
 {
     frmLargeRender* render = drawn();
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
     QString asked;
     onNextModal<QMessageBox>([&](QMessageBox* box) {

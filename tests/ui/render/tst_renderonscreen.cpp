@@ -1,5 +1,6 @@
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/frmlargerender.h"
@@ -29,6 +30,7 @@ private:
 
 namespace {
 
+using testsupport::control;
 using testsupport::settle;
 
 // The pixels of the screen in the rectangle, as the X server holds them.
@@ -118,12 +120,12 @@ void tst_RenderOnScreen::showsBackColourThenPicture()
     qApp->installEventFilter(&watcher);
     render->DrawBack();
     qApp->removeEventFilter(&watcher);
-    QVERIFY2(oneColour(watcher.seen, render->Picture1->backColor().rgb()),
+    QVERIFY2(oneColour(watcher.seen, control<PictureBox>(render, "Picture1")->backColor().rgb()),
         "the render window did not show its back colour under the progress window");
 
     const QRect shown(render->mapToGlobal(QPoint(0, 0)), size);
     QCOMPARE(shown.topLeft(), topLeft);
-    const QImage picture = render->Picture1->image();
+    const QImage picture = control<PictureBox>(render, "Picture1")->image();
     QTRY_COMPARE(onScreen(shown), picture);
 }
 

@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
 #include "support/x11screen.h"
@@ -199,7 +200,7 @@ void tst_RenderX11::asksLikeBackToCatalog()
     QFETCH(bool, yes);
     frmLargeRender* render = drawnRender();
     QVERIFY(render != nullptr);
-    const QImage before = render->Picture1->image();
+    const QImage before = control<PictureBox>(render, "Picture1")->image();
 
     bool asked = false;
     QString title;
@@ -232,7 +233,7 @@ void tst_RenderX11::asksLikeBackToCatalog()
     QCoreApplication::processEvents();
     QCOMPARE(frmLargeRender::loaded(), render);
     QVERIFY(render->isVisible());
-    QCOMPARE(render->Picture1->image(), before);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->image(), before);
 }
 
 // A second request while the question is open goes, as any close of a
@@ -337,10 +338,11 @@ void tst_RenderX11::keysReachTheWindow()
         QCOMPARE(frmLargeRender::loaded(), render);
         return;
     }
-    QTRY_VERIFY2(QApplication::activePopupWidget() == render->mnuActions, "the menu did not open");
+    QTRY_VERIFY2(QApplication::activePopupWidget() == control<PopupMenu>(render, "mnuActions"),
+        "the menu did not open");
     // The pointer starts at the screen's centre, over the centred window.
-    QCOMPARE(render->mnuActions->pos(), QCursor::pos());
-    render->mnuActions->close();
+    QCOMPARE(control<PopupMenu>(render, "mnuActions")->pos(), QCursor::pos());
+    control<PopupMenu>(render, "mnuActions")->close();
 }
 
 void tst_RenderX11::dialogsTakeTheKeyboard_data()
@@ -360,7 +362,7 @@ void tst_RenderX11::dialogsTakeTheKeyboard()
     QVERIFY(render != nullptr);
     QTRY_VERIFY2(render->isActiveWindow(), "the render window did not become active");
     const QTemporaryDir folder;
-    render->cdlSaveAs.initDir = folder.path();
+    render->saveAsSettings().initDir = folder.path();
 
     bool opened = false;
     bool hadTheKeyboard = false;
@@ -383,15 +385,18 @@ void tst_RenderX11::dialogsTakeTheKeyboard()
     // As a user opens them: a right click on the picture, a click on the
     // menu's entry.
     QVERIFY(x11screen::pointerClickOn(render, QPoint(20, 20), 3));
-    QTRY_VERIFY2(QApplication::activePopupWidget() == render->mnuActions, "the menu did not open");
-    QAction* entry = dialog == QLatin1String("Confirm Quit") ? render->mnuBack : render->mnuSaveAs;
-    QVERIFY(QTest::qWaitForWindowExposed(render->mnuActions));
+    QTRY_VERIFY2(QApplication::activePopupWidget() == control<PopupMenu>(render, "mnuActions"),
+        "the menu did not open");
+    QAction* entry = dialog == QLatin1String("Confirm Quit")
+        ? control<QAction>(render, "mnuBack")
+        : control<QAction>(render, "mnuSaveAs");
+    QVERIFY(QTest::qWaitForWindowExposed(control<PopupMenu>(render, "mnuActions")));
     if (dialog == QLatin1String("Confirm Quit"))
         onNextModal<QMessageBox>(pressReturn);
     else
         onNextModal<QFileDialog>(pressReturn);
-    QVERIFY(x11screen::pointerClickOn(render->mnuActions,
-        render->mnuActions->actionGeometry(entry).center(), 1));
+    QVERIFY(x11screen::pointerClickOn(control<PopupMenu>(render, "mnuActions"),
+        control<PopupMenu>(render, "mnuActions")->actionGeometry(entry).center(), 1));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 20000);
     QVERIFY2(hadTheKeyboard, qPrintable(dialog + QStringLiteral(" did not get the keyboard")));
@@ -410,7 +415,7 @@ void tst_RenderX11::backToCatalogKeepsTheNativeWindow()
     const WId shown = render->internalWinId();
     QVERIFY(shown != 0);
     onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-    render->mnuBack->trigger();
+    control<QAction>(render, "mnuBack")->trigger();
     QCOMPARE(frmLargeRender::loaded(), nullptr);
     QVERIFY(!render->isVisible());
     QCOMPARE(render->internalWinId(), shown);

@@ -1,5 +1,7 @@
 #include "sizedialogtesting.h"
+#include "support/controls.h"
 #include "support/modaldialogs.h"
+#include "support/namedscreen.h"
 #include "support/ownerwindow.h"
 
 #include "app/dummymodule.h"
@@ -37,15 +39,6 @@ private:
 };
 
 namespace {
-
-const QScreen* monitorNamed(const QString& name)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens)
-        if (screen->name() == name)
-            return screen;
-    return nullptr;
-}
 
 // The geometry of every progress window the moment it shows.
 class ProgressWatcher : public QObject
@@ -96,7 +89,7 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor_data()
     // The rows alternate between the monitors, so that the windows follow
     // the catalog. The progress window is 485 x 79 pixels at 96 dpi; half
     // pixels go to the even neighbour.
-    if (monitorNamed(QStringLiteral("LEFT")) != nullptr) {
+    if (screenNamed(QStringLiteral("LEFT")) != nullptr) {
         QTest::newRow("RIGHT, screen size")
             << "RIGHT" << QSize() << QRect(1920, 0, 2560, 1440) << QPoint(2958, 680);
         QTest::newRow("LEFT, screen size")
@@ -126,7 +119,7 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     QFETCH(QRect, renderWindow);
     QFETCH(QPoint, progressWindow);
 
-    const QScreen* target = monitorNamed(monitor);
+    const QScreen* target = screenNamed(monitor);
     QVERIFY(target != nullptr);
     m_catalog->move(target->geometry().topLeft() + QPoint(50, 50));
     QTRY_COMPARE(screenOf(m_catalog), target);
@@ -134,7 +127,8 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     DummyModule::SelectedSerial = QStringLiteral("217");
     QSize offered;
     onNextModal<frmSelectSize>([typedSize, &offered](frmSelectSize* dialog) {
-        offered = QSize(dialog->txtWUser->text().toInt(), dialog->txtHUser->text().toInt());
+        offered = QSize(control<QLineEdit>(dialog, "txtWUser")->text().toInt(),
+            control<QLineEdit>(dialog, "txtHUser")->text().toInt());
         sendSize(dialog, typedSize);
     });
     ProgressWatcher watcher;
@@ -147,8 +141,9 @@ void tst_TwoMonitors::windowsGoOnTheCatalogsMonitor()
     QVERIFY(render != nullptr);
     QCOMPARE(render->geometry(), renderWindow);
     // The picture's centre is the window's, also where the picture is larger.
-    QCOMPARE(render->Picture1->size(), typedSize.isValid() ? typedSize : offered);
-    QCOMPARE(render->Picture1->geometry().center(), render->rect().center());
+    QCOMPARE(control<PictureBox>(render, "Picture1")->size(),
+        typedSize.isValid() ? typedSize : offered);
+    QCOMPARE(control<PictureBox>(render, "Picture1")->geometry().center(), render->rect().center());
     QCOMPARE(watcher.shown.size(), 1);
     QCOMPARE(watcher.shown.first(), QRect(progressWindow, QSize(485, 79)));
 }

@@ -1,5 +1,6 @@
 #include "portaltesting.h"
 #include "rendertesting.h"
+#include "support/controls.h"
 #include "support/eventloop.h"
 #include "support/externaltool.h"
 #include "support/modaldialogs.h"
@@ -241,7 +242,7 @@ void tst_WallpaperPortal::setsTheBackground()
     // The picture is kept in the pictures folder before the desktop sees
     // it, and the window stays usable while the desktop asks.
     QVERIFY(QFileInfo::exists(picturesFile()));
-    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QVERIFY(!control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     const QString dialog = shownPreview();
     QVERIFY(!dialog.isEmpty());
     // The portal's dialog belongs to the render window, before which it
@@ -256,7 +257,7 @@ void tst_WallpaperPortal::setsTheBackground()
     QCOMPARE(messages.seen.first().text,
         QStringLiteral("The picture %1 is now the desktop background.").arg(picturesFile()));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Information);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QCOMPARE(frmLargeRender::loaded(), render);
 
     QString file;
@@ -331,7 +332,7 @@ void tst_WallpaperPortal::failureOfTheDesktopIsTold()
                        "%1.")
             .arg(picturesFile()));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QVERIFY(QDir(copy).removeRecursively());
 }
 
@@ -424,7 +425,7 @@ void tst_WallpaperPortal::unavailablePortalIsTold()
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.contains(picturesFile()), qPrintable(text));
     QCOMPARE(messages.seen.first().icon, QMessageBox::Warning);
-    QVERIFY(render->findChild<QAction*>(QStringLiteral("mnuDesktopBackground"))->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
 }
 
 // A request that the portal takes and never answers ends after the wait,
@@ -442,7 +443,7 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
     MessageBoxAnswerer messages;
     chooseSetAsBackground(render);
     QTRY_COMPARE_WITH_TIMEOUT(silent.requests.size(), 1, 10000);
-    QVERIFY(!render->mnuDesktopBackground->isEnabled());
+    QVERIFY(!control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
         m_picture);
@@ -453,7 +454,7 @@ void tst_WallpaperPortal::noAnswerEndsTheWait()
                        "probably not changed. The picture is saved as %1.")
             .arg(picturesFile()));
     QTRY_COMPARE(silent.closed, silent.requests);
-    QVERIFY(render->mnuDesktopBackground->isEnabled());
+    QVERIFY(control<QAction>(render, "mnuDesktopBackground")->isEnabled());
     QCOMPARE(frmLargeRender::loaded(), render);
 }
 
