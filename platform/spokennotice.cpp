@@ -49,12 +49,19 @@ public:
         : QObject(window)
         , m_window(window)
         , m_notice(std::move(notice))
+        , m_check(new QTimer(this))
     {
         window->installEventFilter(this);
-        QTimer::singleShot(keyboardWaitMs, this, &QObject::deleteLater);
+        auto* giveUp = new QTimer(this);
+        giveUp->setSingleShot(true);
+        connect(giveUp, &QTimer::timeout, this, &QObject::deleteLater);
+        giveUp->start(keyboardWaitMs);
+        m_check->setSingleShot(true);
+        m_check->setInterval(0);
+        connect(m_check, &QTimer::timeout, this, &PendingNotice::tellIfReady);
         // A window that has the keyboard already, or gets it while the
         // events at hand are handled, sends no activation to wait for.
-        QTimer::singleShot(0, this, &PendingNotice::tellIfReady);
+        m_check->start();
     }
 
 protected:
@@ -63,7 +70,7 @@ protected:
         // The toolkit gives the keyboard to the window's control once the
         // activation has been handled.
         if (event->type() == QEvent::WindowActivate)
-            QTimer::singleShot(0, this, &PendingNotice::tellIfReady);
+            m_check->start();
         return false;
     }
 
@@ -80,6 +87,7 @@ private:
 
     QWidget* m_window;
     QString m_notice;
+    QTimer* m_check;
     bool m_told = false;
 };
 

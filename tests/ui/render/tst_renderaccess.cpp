@@ -137,9 +137,9 @@ public:
 
     NoticeListener()
         : m_wasActive(QAccessible::isActive())
+        , m_previous(QAccessible::installUpdateHandler(&NoticeListener::update))
     {
         current = this;
-        m_previous = QAccessible::installUpdateHandler(&NoticeListener::update);
         // The toolkit sends events only while assistive technology listens.
         platformAccessibility()->setActive(true);
     }
@@ -164,6 +164,8 @@ private:
     static void update(QAccessibleEvent* event)
     {
         QAccessibleInterface* iface = event->accessibleInterface();
+        if (current == nullptr)
+            return;
         if (event->type() == QAccessible::ObjectShow && iface != nullptr
             && iface->role() == QAccessible::Notification) {
             QWidget* window = static_cast<QWidget*>(event->object())->window();
@@ -176,7 +178,7 @@ private:
 
     static inline NoticeListener* current = nullptr;
     bool m_wasActive;
-    QAccessible::UpdateHandler m_previous = nullptr;
+    QAccessible::UpdateHandler m_previous;
 };
 
 // The accessible press of a popup menu entry, as a screen reader calls it.
