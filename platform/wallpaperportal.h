@@ -81,7 +81,10 @@ private:
     portal::Request* m_request;
     QTimer* m_answerTimer;
     // Ends a request as cancelled once its dialog has gone without an
-    // answer: GNOME's portal gives none when Esc closes its preview.
+    // answer: GNOME's portal (its backend 43) answers its preview's Cancel
+    // at once, but when Esc closes the preview it sends nothing at all, not
+    // even the end of its own call, so only the keyboard's return and the
+    // silence after it tell the cancel.
     QTimer* m_dialogGone;
     Outcome m_laterOutcome = Outcome::Unavailable;
     QString m_laterDetail;

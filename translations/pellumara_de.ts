@@ -272,6 +272,14 @@ Drücken Sie „Bilder entladen“, um den Katalog zu leeren, oder wählen Sie k
         <source>The desktop did not answer within %1 seconds, so the background was probably not changed. The picture is saved as %2.</source>
         <translation>Die Arbeitsumgebung hat nicht innerhalb von %1 Sekunden geantwortet, daher wurde das Hintergrundbild wahrscheinlich nicht geändert. Das Bild ist als %2 gespeichert.</translation>
     </message>
+    <message>
+        <source>Picture saved as %1</source>
+        <translation>Bild gespeichert als %1</translation>
+    </message>
+    <message>
+        <source>Picture copied</source>
+        <translation>Bild kopiert</translation>
+    </message>
 </context>
 <context>
     <name>frmProgress</name>

@@ -272,6 +272,14 @@ Pulse «Quitar imágenes» para vaciar el catálogo, o elija intervalos más peq
         <source>The desktop did not answer within %1 seconds, so the background was probably not changed. The picture is saved as %2.</source>
         <translation>El escritorio no respondió en %1 segundos, así que probablemente el fondo no se cambió. La imagen está guardada como %2.</translation>
     </message>
+    <message>
+        <source>Picture saved as %1</source>
+        <translation>Imagen guardada como %1</translation>
+    </message>
+    <message>
+        <source>Picture copied</source>
+        <translation>Imagen copiada</translation>
+    </message>
 </context>
 <context>
     <name>frmProgress</name>

@@ -272,6 +272,14 @@ Appuyez sur « Vider le catalogue » pour vider le catalogue, ou choisissez des 
         <source>The desktop did not answer within %1 seconds, so the background was probably not changed. The picture is saved as %2.</source>
         <translation>Le bureau n&apos;a pas répondu en %1 secondes : le fond d&apos;écran n&apos;a donc probablement pas été changé. L&apos;image est enregistrée sous %2.</translation>
     </message>
+    <message>
+        <source>Picture saved as %1</source>
+        <translation>Image enregistrée sous %1</translation>
+    </message>
+    <message>
+        <source>Picture copied</source>
+        <translation>Image copiée</translation>
+    </message>
 </context>
 <context>
     <name>frmProgress</name>

@@ -133,6 +133,48 @@ class ValueWatch:
             raise RoadFailed(f"no value read from {sorted(set(names) - seen)}; read {sorted(seen)}")
 
 
+class NoticeWatch:
+    """The notices a screen reader speaks: the notifications that tell they
+    are shown, read when the event comes. Each is kept with whether, while a
+    file is expected, that file was whole when the notice came."""
+
+    def __init__(self):
+        self.told = []
+        self.expected_file = None
+        self.listener = Atspi.EventListener.new(self.changed)
+        self.listener.register("object:state-changed:showing")
+
+    def changed(self, event):
+        try:
+            if not event.detail1 or role(event.source) != "notification":
+                return
+            name = event.source.get_name()
+        except GLib.Error:
+            return
+        whole = self.expected_file is not None and bmp_is_whole(self.expected_file)
+        self.told.append((name, whole))
+
+    def wait(self, program, notice, whole_file=False):
+        """Waits for the notice, and with whole_file fails unless the
+        expected file was complete when it came."""
+        def probe():
+            return next((told for told in self.told if told[0] == notice), None)
+        _, whole = wait_for(f'the notice "{notice}"', probe, program.process)
+        if whole_file and not whole:
+            raise RoadFailed(f'the notice "{notice}" came before {self.expected_file} was whole')
+
+
+def bmp_is_whole(path):
+    """The file is there, as long as its header says (BMP's file size, in
+    the 4 bytes at offset 2)."""
+    try:
+        with open(path, "rb") as bmp:
+            data = bmp.read()
+    except OSError:
+        return False
+    return len(data) >= 6 and int.from_bytes(data[2:6], "little") == len(data)
+
+
 def pump_events():
     context = GLib.MainContext.default()
     while context.pending():
@@ -191,6 +233,7 @@ class Program:
         self.values = ValueWatch()
         self.windows = ActivationWatch()
         self.announced = AnnouncementWatch()
+        self.notices = NoticeWatch()
         self.process = subprocess.Popen([args.program], env=env)
 
     def app(self):
@@ -249,19 +292,28 @@ class Program:
                 self.process.wait()
 
 
-def check_only_shown_windows(program, gone):
-    """Every window of the program in its tree shows, and the window that
-    went (an accessible kept from when it showed) offers no action of its own."""
+def check_only_shown_windows(program, *gone):
+    """Every window of the program in its tree shows, and the objects of the
+    window that went (accessibles kept from when it showed) offer no action
+    that opens its menu, and a call of its action by number does nothing."""
     app = program.app()
     app.clear_cache()
     for i in range(app.get_child_count()):
         window = app.get_child_at_index(i)
         if not showing(window):
             raise RoadFailed(f'{role(window)} "{window.get_name()}" is in the tree, not showing')
-    gone.clear_cache()
-    names = [gone.get_action_name(i) for i in range(gone.get_n_actions())]
-    if "ShowMenu" in names:
-        raise RoadFailed(f'the hidden {role(gone)} "{gone.get_name()}" still offers {names}')
+    for acc in gone:
+        acc.clear_cache()
+        names = [acc.get_action_name(i) for i in range(acc.get_n_actions())]
+        if "ShowMenu" in names:
+            raise RoadFailed(f'the hidden {role(acc)} "{acc.get_name()}" still offers {names}')
+        if not names:
+            try:
+                done = acc.do_action(0)
+            except GLib.Error:
+                done = False
+            if done:
+                raise RoadFailed(f'the hidden {role(acc)} "{acc.get_name()}" did an action')
 
 
 BOUNDARIES = [Atspi.TextBoundaryType.CHAR, Atspi.TextBoundaryType.WORD_START,
@@ -428,6 +480,41 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
 
 
+def menu_entry(program, render, name):
+    """The entry of the render window's popup menu, opened by its action."""
+    do_action(render, "ShowMenu")
+    menu = program.wait_focus("menu item", "Save As...").get_parent()
+    if role(menu) != "popup menu" or menu.get_name() != "Actions":
+        raise RoadFailed(f'"Save As..." is in {role(menu)} "{menu.get_name()}"')
+    check_menu_listed(program, menu)
+    for i in range(menu.get_child_count()):
+        entry = menu.get_child_at_index(i)
+        if entry is not None and entry.get_name() == name:
+            return entry
+    raise RoadFailed(f'the popup menu has no entry "{name}"')
+
+
+def choose_size(program, cell, check_fields=False):
+    """Picks the thumbnail, chooses 64 x 48 pixels in the size dialog; the
+    render window that shows."""
+    do_action(cell, "Press")
+    dialog = program.wait("dialog", "Select Render Size")
+    for option, box, size in (("Other width", "Width in pixels", "64"),
+                              ("Other height", "Height in pixels", "48")):
+        first_action(program.wait("radio button", option, dialog))
+        text = program.wait("text", box, dialog)
+        wait_for(f"{box} enabled",
+                 lambda text=text: states(text).contains(Atspi.StateType.ENABLED),
+                 program.process)
+        text.set_text_contents(size)
+        wait_for(f"{box} reading {size}",
+                 lambda text=text: text.get_text(0, -1) == size, program.process)
+        if check_fields:
+            check_text_field(text)
+    do_action(program.wait("push button", "OK", dialog), "Press")
+    return program.wait("frame", "Rendered picture, Combination 217, 64 by 48 pixels")
+
+
 def road_by_actions(program, saved):
     catalog = program.wait("frame", "Pellumara Generator")
     set_value(program, "Red to", 3)
@@ -448,29 +535,23 @@ def road_by_actions(program, saved):
     cell = table.get_accessible_at(0, 1)
     if cell.get_name() != "Thumbnail 2, combination 217":
         raise RoadFailed(f'the second thumbnail is "{cell.get_name()}"')
-    do_action(cell, "Press")
 
-    dialog = program.wait("dialog", "Select Render Size")
-    for option, box, size in (("Other width", "Width in pixels", "64"),
-                              ("Other height", "Height in pixels", "48")):
-        first_action(program.wait("radio button", option, dialog))
-        text = program.wait("text", box, dialog)
-        wait_for(f"{box} enabled",
-                 lambda text=text: states(text).contains(Atspi.StateType.ENABLED),
-                 program.process)
-        text.set_text_contents(size)
-        wait_for(f"{box} reading {size}",
-                 lambda text=text: text.get_text(0, -1) == size, program.process)
-        check_text_field(text)
-    do_action(program.wait("push button", "OK", dialog), "Press")
+    render = choose_size(program, cell, check_fields=True)
+    # "Back To Catalog", "Yes": the window goes, and nothing of it stays to
+    # be called.
+    picture = program.find("image", "Combination 217, 64 by 48 pixels", render)
+    if picture is None:
+        raise RoadFailed("the render window shows no picture")
+    do_action(menu_entry(program, render, "Back To Catalog"), "Press")
+    do_action(program.wait("push button", "Yes"), "Press")
+    wait_for("the render window closed",
+             lambda: program.find("frame", render.get_name() or "") is None, program.process)
+    check_only_shown_windows(program, render, picture)
 
-    render = program.wait("frame", "Rendered picture, Combination 217, 64 by 48 pixels")
-    do_action(render, "ShowMenu")
-    save_as = program.wait_focus("menu item", "Save As...")
-    menu = save_as.get_parent()
-    if role(menu) != "popup menu" or menu.get_name() != "Actions":
-        raise RoadFailed(f'"Save As..." is in {role(menu)} "{menu.get_name()}"')
-    check_menu_listed(program, menu)
+    render = choose_size(program, cell)
+    do_action(menu_entry(program, render, "Copy"), "Press")
+    program.notices.wait(program, "Picture copied")
+    save_as = menu_entry(program, render, "Save As...")
     do_action(save_as, "Press")
 
     save_dialog = program.wait("dialog", "Save rendered picture as...")
@@ -482,11 +563,13 @@ def road_by_actions(program, saved):
              lambda: name_box.get_text(0, -1) == "217.bmp", program.process)
     check_text_field(name_box)
     name_box.set_text_contents(saved)
+    program.notices.expected_file = saved
     do_action(program.wait("push button", "Save", save_dialog), "Press")
     wait_for("the render window closed",
              lambda: program.find("frame", render.get_name() or "") is None, program.process)
     wait_for("the catalog active again",
              lambda: states(catalog).contains(Atspi.StateType.ACTIVE), program.process)
+    program.notices.wait(program, f"Picture saved as {os.path.basename(saved)}", whole_file=True)
     program.values.check(["Generating...", "Drawing..."])
     check_only_shown_windows(program, render)
     return 64, 48
@@ -542,6 +625,8 @@ def road_by_keys(program, saved_folder):
     wait_for("the render window active again",
              lambda: states(render).contains(Atspi.StateType.ACTIVE), program.process)
     check_catalog_left_alone(program, mark, '"No" in Confirm Quit')
+    key("ctrl+c")
+    program.notices.wait(program, "Picture copied")
     # The screen's size, as the dialog proposed it.
     size = render.get_size()
     mark = len(program.announced.since(0))
@@ -562,16 +647,19 @@ def road_by_keys(program, saved_folder):
     program.wait("dialog", "Save rendered picture as...")
     wait_for("the file name box focused", lambda: (
         lambda acc: acc is not None and role(acc) == "text")(program.focused()), program.process)
-    key("Return")
     saved = os.path.join(saved_folder, "217.bmp")
+    program.notices.expected_file = saved
+    key("Return")
     wait_for("the render window closed", lambda: not any(
         role(acc) == "frame" and acc.get_name().startswith("Rendered picture") and showing(acc)
         for acc in descendants(program.app())), program.process)
     program.values.check(["Generating...", "Drawing..."])
     check_only_shown_windows(program, render)
-    # Back on the thumbnail it picked, the user unloads the pictures: the
-    # focus goes to the button that did it, not to nothing.
+    # Back on the thumbnail it picked, the user hears that the picture is
+    # saved, then unloads the pictures: the focus goes to the button that did
+    # it, not to nothing.
     program.wait_focus("table cell", "Thumbnail 2, combination 217")
+    program.notices.wait(program, "Picture saved as 217.bmp", whole_file=True)
     key("alt+u")
     program.wait_focus("push button", "Unload Pictures")
     return saved, size.x, size.y

@@ -17,6 +17,7 @@
 #include "platform/picturebox.h"
 #include "platform/popupmenu.h"
 #include "platform/screens.h"
+#include "platform/spokennotice.h"
 #include "platform/twips.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/renderlayout.h"
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -300,7 +302,11 @@ void frmLargeRender::mnuSaveAs_Click()
         QMessageBox::warning(this, tr("Save As"), *problem);
         return;
     }
+    const QPointer<QWidget> catalogWindow = parentWidget();
     ReturnToCatalog();
+    // Told once the file is whole, where the keyboard goes next.
+    spokennotice::tell(catalogWindow,
+        tr("Picture saved as %1").arg(core::printableText(QFileInfo(path).fileName())));
 }
 
 std::optional<QString> frmLargeRender::savePicture(const QString& path)
@@ -350,6 +356,7 @@ void frmLargeRender::mnuCopy_Click()
     if (!offersThePicture())
         return;
     QGuiApplication::clipboard()->setImage(Picture1->image());
+    spokennotice::tell(this, tr("Picture copied"));
 }
 
 void frmLargeRender::mnuDesktopBackground_Click()

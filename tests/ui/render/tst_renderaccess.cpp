@@ -3,23 +3,37 @@
 #include "support/eventloop.h"
 #include "support/modaldialogs.h"
 #include "support/ownerwindow.h"
+#include "support/scopedenvironment.h"
 
 #include "app/dummymodule.h"
 #include "platform/picturebox.h"
+#include "platform/spokennotice.h"
+#include "platform/wallpaperportal.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/render/frmlargerender.h"
 #include "ui/render/frmselectsize.h"
+#include "ui/render/wallpaperfile.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <functional>
 #include <optional>
@@ -57,6 +71,11 @@ private slots:
 
     void progressBarReportsItsPercentage();
 
+    void noticeFollowsTheAction_data();
+    void noticeFollowsTheAction();
+    void unpaintedPictureIsNeverGiven_data();
+    void unpaintedPictureIsNeverGiven();
+
 private:
     frmLargeRender* drawn();
 
@@ -91,6 +110,83 @@ private:
 QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
+}
+
+// The file is there and as long as its BMP header says.
+bool bmpIsWhole(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    return data.size() >= 6 && data.startsWith("BM")
+        && qFromLittleEndian<quint32>(data.constData() + 2) == quint32(data.size());
+}
+
+// The notifications that tell assistive technology they are shown, as a
+// screen reader hears them: their text, whether their window had the
+// keyboard, and whether the file that was expected then was whole.
+class NoticeListener
+{
+public:
+    struct Heard
+    {
+        QString text;
+        QWidget* window;
+        bool windowActive;
+        bool fileWhole;
+    };
+
+    NoticeListener()
+        : m_wasActive(QAccessible::isActive())
+        , m_previous(QAccessible::installUpdateHandler(&NoticeListener::update))
+    {
+        current = this;
+        // The toolkit sends events only while assistive technology listens.
+        platformAccessibility()->setActive(true);
+    }
+    ~NoticeListener()
+    {
+        platformAccessibility()->setActive(m_wasActive);
+        QAccessible::installUpdateHandler(m_previous);
+        current = nullptr;
+    }
+    NoticeListener(const NoticeListener&) = delete;
+    NoticeListener& operator=(const NoticeListener&) = delete;
+
+    QString expectedFile;
+    QList<Heard> heard;
+
+private:
+    static QPlatformAccessibility* platformAccessibility()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+
+    static void update(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (current == nullptr)
+            return;
+        if (event->type() == QAccessible::ObjectShow && iface != nullptr
+            && iface->role() == QAccessible::Notification) {
+            QWidget* window = static_cast<QWidget*>(event->object())->window();
+            current->heard.append({ iface->text(QAccessible::Name), window,
+                window->isActiveWindow(), bmpIsWhole(current->expectedFile) });
+        }
+        if (current->m_previous != nullptr)
+            current->m_previous(event);
+    }
+
+    static inline NoticeListener* current = nullptr;
+    bool m_wasActive;
+    QAccessible::UpdateHandler m_previous;
+};
+
+// The accessible press of a popup menu entry, as a screen reader calls it.
+void pressEntry(QAction* entry)
+{
+    accessible(entry)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
 void collectNames(QAccessibleInterface* iface, QStringList& names)
@@ -409,6 +505,122 @@ void tst_RenderAccess::progressBarReportsItsPercentage()
     QCOMPARE(accessible(progress)->role(), QAccessible::Dialog);
     progress->close();
     settle();
+}
+
+void tst_RenderAccess::noticeFollowsTheAction_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("Ctrl+C") << "key" << false;
+    QTest::newRow("the Copy entry") << "mnuCopy" << false;
+    QTest::newRow("Save As") << "mnuSaveAs" << true;
+}
+
+// A copy or a save is told to a screen reader once it is done, in the
+// window that has the keyboard then: the render window after a copy, the
+// catalog after a save, once the file is whole.
+void tst_RenderAccess::noticeFollowsTheAction()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, saves);
+    frmLargeRender* render = drawn();
+    QVERIFY(QTest::qWaitForWindowActive(render));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("217.bmp"));
+    render->setSaveAsChooser(
+        [&path](QWidget*, const SaveAsDialog&) -> std::optional<QString> { return path; });
+    QGuiApplication::clipboard()->clear();
+    NoticeListener notices;
+    notices.expectedFile = saves ? path : QString();
+    if (way == QLatin1String("key"))
+        QTest::keyClick(render, Qt::Key_C, Qt::ControlModifier);
+    else
+        pressEntry(render->findChild<QAction*>(way));
+
+    QTRY_COMPARE(notices.heard.size(), 1);
+    const NoticeListener::Heard heard = notices.heard.constFirst();
+    QCOMPARE(heard.text,
+        saves ? QStringLiteral("Picture saved as 217.bmp") : QStringLiteral("Picture copied"));
+    QCOMPARE(heard.window, saves ? m_catalog : static_cast<QWidget*>(render));
+    QVERIFY(heard.windowActive);
+    QCOMPARE(heard.fileWhole, saves);
+    if (!saves)
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+    // Nothing shows for it, now or when the window shows again.
+    QWidget* notification = spokennotice::notificationOf(heard.window);
+    QVERIFY(notification != nullptr);
+    QVERIFY(!notification->isVisible());
+    QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
+    heard.window->hide();
+    heard.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(heard.window));
+    QVERIFY(!notification->isVisible());
+}
+
+void tst_RenderAccess::unpaintedPictureIsNeverGiven_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("ShowMenu on the window") << "ShowMenu window";
+    QTest::newRow("ShowMenu on the picture") << "ShowMenu Picture1";
+    QTest::newRow("Menu key") << "key Menu";
+    QTest::newRow("Shift+F10") << "key Shift+F10";
+    QTest::newRow("Ctrl+C") << "key Ctrl+C";
+    QTest::newRow("Save As entry") << "press mnuSaveAs";
+    QTest::newRow("Copy entry") << "press mnuCopy";
+    QTest::newRow("Set as Desktop Background entry") << "press mnuDesktopBackground";
+}
+
+// A render window that shows but has not been painted, as between its
+// showing and its painting, offers nothing of its picture: no way of a
+// screen reader or the keyboard opens its menu, saves, copies or hands it
+// to the desktop, and no file is written.
+void tst_RenderAccess::unpaintedPictureIsNeverGiven()
+{
+    QFETCH(QString, way);
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog);
+    QVERIFY(QTest::qWaitForWindowActive(render));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // The pictures folder, where the desktop's copy would go, is the
+    // scratch folder's.
+    const ScopedEnvironment home("HOME", QFile::encodeName(folder.path()));
+    const ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+    QVERIFY(wallpaperfile::picturesFolder().startsWith(folder.path()));
+    int asked = 0;
+    render->setSaveAsChooser(
+        [&asked, &folder](QWidget*, const SaveAsDialog&) -> std::optional<QString> {
+            ++asked;
+            return folder.filePath(QStringLiteral("217.bmp"));
+        });
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    NoticeListener notices;
+
+    const QString how = way.section(u' ', 0, 0);
+    const QString what = way.section(u' ', 1);
+    if (how == QLatin1String("ShowMenu")) {
+        QWidget* target = what == QLatin1String("window") ? static_cast<QWidget*>(render)
+                                                          : render->findChild<QWidget*>(what);
+        accessible(target)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+    } else if (how == QLatin1String("key")) {
+        const QKeyCombination keys = QKeySequence(what)[0];
+        QTest::keyClick(render, keys.key(), keys.keyboardModifiers());
+    } else {
+        pressEntry(render->findChild<QAction*>(what));
+    }
+    // Whatever the call or key started from the event loop has run.
+    settle();
+
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(asked, 0);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+    QVERIFY(!render->wallpaperPortal()->isOpen());
+    QVERIFY(notices.heard.isEmpty());
+    QVERIFY(render->isVisible());
 }
 
 QTEST_MAIN(tst_RenderAccess)
