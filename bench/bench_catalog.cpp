@@ -33,8 +33,8 @@ void BM_GenerateFullRanges(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
     // Found before the timing, which measures the clicks alone.
-    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
-    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
+    auto* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    auto* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         cmdGenerate->click();
         state.PauseTiming();
@@ -50,8 +50,8 @@ BENCHMARK(BM_GenerateFullRanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_UnloadFullCatalog(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
-    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
-    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
+    auto* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    auto* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         state.PauseTiming();
         cmdGenerate->click();
@@ -72,8 +72,8 @@ BENCHMARK(BM_UnloadFullCatalog)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_RepaintAfterGenerate(benchmark::State& state)
 {
     frmCatalog* catalog = fullRangeCatalog();
-    QPushButton* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
-    QPushButton* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
+    auto* cmdGenerate = control<QPushButton>(catalog, "cmdGenerate");
+    auto* cmdUnload = control<QPushButton>(catalog, "cmdUnload");
     for (auto _ : state) {
         state.PauseTiming();
         cmdGenerate->click();
