@@ -139,18 +139,18 @@ appstreamcli validate-tree --no-net "$root" >/dev/null \
 mkdir -m 700 "$scratch/runtime"
 # shellcheck disable=SC2016 # expanded by the shell on the private server
 XDG_RUNTIME_DIR="$scratch/runtime" "$PELLUMARA_ROOT/tests/support/with-xvfb" bash -c '
+    source "$3"
     "$1" --help picture.bmp -x >"$2" 2>&1 &
     program=$!
-    for _ in $(seq 1 200); do
-        if xdotool search --onlyvisible --name "^Pellumara Generator\$" >/dev/null 2>&1; then
-            kill -TERM "$program"
-            wait "$program" 2>/dev/null
-            exit 0
-        fi
-        kill -0 "$program" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$program" 2>/dev/null; then
+    status=0
+    pollUntil 20 "$program" xdotool search --onlyvisible --name "^Pellumara Generator\$" \
+        >/dev/null 2>&1 || status=$?
+    if [ "$status" = 0 ]; then
+        kill -TERM "$program"
+        wait "$program" 2>/dev/null
+        exit 0
+    fi
+    if [ "$status" = 1 ]; then
         echo "the catalog window did not appear within 20 seconds" >&2
         kill -TERM "$program"
     else
@@ -159,5 +159,6 @@ XDG_RUNTIME_DIR="$scratch/runtime" "$PELLUMARA_ROOT/tests/support/with-xvfb" bas
     wait "$program" 2>/dev/null
     cat "$2" >&2
     exit 1
-' starter "$root/usr/bin/pellumara" "$scratch/program.log" || fail "the installed program did not start"
+' starter "$root/usr/bin/pellumara" "$scratch/program.log" "$PELLUMARA_ROOT/scripts/lib/wait.sh" \
+    || fail "the installed program did not start"
 echo "40-packaging: $(basename "$deb") builds, unpacks and starts"

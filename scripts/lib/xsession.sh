@@ -13,6 +13,8 @@
 
 # shellcheck source=scripts/deps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../deps.sh"
+# shellcheck source=scripts/lib/wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 xsessionStopped=()
 xsessionRemoved=()
@@ -46,18 +48,13 @@ stop() {
 trap stop EXIT
 
 # waitUntil SECONDS COMMAND...: runs the command every 50 ms until it
-# succeeds; false when it has not within the seconds.
+# succeeds; false when it has not within the seconds, and a failure when the
+# program has ended.
 waitUntil() {
-    local tries=$(($1 * 20)) _
-    shift
-    for _ in $(seq 1 "$tries"); do
-        "$@" && return 0
-        if [ -n "$xsessionProgram" ] && ! kill -0 "$xsessionProgram" 2>/dev/null; then
-            fail "the program ended while waiting"
-        fi
-        sleep 0.05
-    done
-    return 1
+    local status=0
+    pollUntil "$1" "$xsessionProgram" "${@:2}" || status=$?
+    [ "$status" = 2 ] && fail "the program ended while waiting"
+    return "$status"
 }
 
 # The id of the newest shown window with exactly this name; false when there
