@@ -429,9 +429,8 @@ void tst_RenderX11::backToCatalogKeepsTheNativeWindow()
 }
 
 // On a loaded machine the window manager may take the render window in only
-// after the size dialog has gone and handed the keyboard to the catalog, and
-// then refuse the render window's request for it: the window still takes the
-// keyboard, and the catalog never has it on the way.
+// after the size dialog and the progress window have gone: the render window
+// still takes the keyboard, and the catalog never has it on the way.
 void tst_RenderX11::lateWindowManagerLeavesTheKeyboardHere()
 {
     const qint64 manager = qEnvironmentVariableIntValue("PELLUMARA_WINDOW_MANAGER_PID");
