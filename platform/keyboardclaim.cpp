@@ -62,18 +62,14 @@ void KeyboardClaim::askLater()
 
 bool KeyboardClaim::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
     if (!m_active)
         return false;
-    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
-        if (!watched->isWidgetType())
-            end();
-    } else if (watched == m_window && type == QEvent::Hide) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress
+        || (watched == m_window && type == QEvent::Hide))
         end();
-    } else if (watched == m_window && type == QEvent::WindowUnblocked) {
+    else if ((watched == m_window && type == QEvent::WindowUnblocked)
+        || (watched == m_owner && type == QEvent::WindowActivate))
         askLater();
-    } else if (watched == m_owner && type == QEvent::WindowActivate) {
-        askLater();
-    }
     return false;
 }
