@@ -45,8 +45,8 @@ void KeyboardClaim::end()
     m_owner = nullptr;
 }
 
-// Once the event at hand is done with: the modal dialog's closing, or the
-// owner's activation, is complete by then.
+// Once the event at hand is done with: the owner's activation is complete by
+// then.
 void KeyboardClaim::askLater()
 {
     if (m_asking)
@@ -68,8 +68,7 @@ bool KeyboardClaim::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress
         || (watched == m_window && type == QEvent::Hide))
         end();
-    else if ((watched == m_window && type == QEvent::WindowUnblocked)
-        || (watched == m_owner && type == QEvent::WindowActivate))
+    else if (watched == m_owner && type == QEvent::WindowActivate)
         askLater();
     return false;
 }

@@ -10,12 +10,12 @@ class QWindow;
 // Gives a newly shown window the keyboard, however late the window manager
 // takes it in. A request for the keyboard goes to the modal dialog while one
 // blocks the window, and a window manager may refuse or drop one for a
-// window that it does not manage yet, or hand the keyboard to the owner
-// window when a dialog or a progress window of the program goes, after the
-// window had it. Until the user clicks or types, the window asks again when
-// the modal dialog goes and whenever the owner gets the keyboard. The claim
-// ends at the user's first click or key in the window or its owner (a click
-// in the owner keeps the owner), and when the window hides.
+// window that it does not manage yet; when that dialog or a progress window
+// of the program goes, it hands the keyboard to the owner window. Until the
+// user clicks or types, the window asks again whenever the owner gets the
+// keyboard. The claim ends at the user's first click or key in the window or
+// its owner (a click in the owner keeps the owner), and when the window
+// hides.
 class KeyboardClaim : public QObject
 {
 public:
