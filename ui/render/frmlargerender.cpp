@@ -13,6 +13,7 @@
 #include "platform/controlnames.h"
 #include "platform/exposure.h"
 #include "platform/fonts.h"
+#include "platform/keyboardclaim.h"
 #include "platform/nativebackground.h"
 #include "platform/picturebox.h"
 #include "platform/popupmenu.h"
@@ -65,6 +66,7 @@ frmLargeRender::frmLargeRender(QWidget* ownerWindow)
     m_focusBack->setSingleShot(true);
     m_focusBack->setInterval(0);
     connect(m_focusBack, &QTimer::timeout, this, &frmLargeRender::takeFocusBack);
+    m_keyboardClaim = new KeyboardClaim(this);
     setWindowTitle(tr("Render"));
     Picture1 = new PictureBox(this, PictureBox::Border::None);
     accessibility::setRole(Picture1, QAccessible::Graphic);
@@ -167,6 +169,8 @@ frmLargeRender* frmLargeRender::showOwnedBy(QWidget* ownerWindow, QSize renderSi
     window->show();
     // The keys of the render window work without a click on it first.
     window->activateWindow();
+    if (!mapped)
+        window->m_keyboardClaim->start(ownerWindow);
     if (!mapped && renderSize.isValid()) {
         waitUntilExposed(window, frmProgress::exposureWait);
         // A window manager may refuse the keyboard to a window that it has

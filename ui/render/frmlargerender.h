@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class KeyboardClaim;
 class PictureBox;
 class QAction;
 class QTimer;
@@ -106,6 +107,9 @@ private:
     QTimer* m_closeRequest = nullptr;
     // Takes the keyboard back once a dialog's closing has been handled.
     QTimer* m_focusBack = nullptr;
+    // Gets the window the keyboard once it shows, however late the window
+    // manager is.
+    KeyboardClaim* m_keyboardClaim = nullptr;
     WallpaperPortal* m_wallpaper = nullptr;
     // The file handed to the desktop by the open request.
     QString m_wallpaperPath;

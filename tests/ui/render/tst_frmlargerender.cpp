@@ -54,6 +54,8 @@ private slots:
     void paintsTheCombination();
     void windowShowsThePicture();
     void progressWindowClosesAtTheEnd();
+    void keyboardComesBackUntilTheUserActs_data();
+    void keyboardComesBackUntilTheUserActs();
     void menuOpensOnRightRelease_data();
     void menuOpensOnRightRelease();
     void keyboardOpensTheMenu_data();
@@ -378,6 +380,43 @@ void tst_frmLargeRender::confirmQuit()
     } else {
         rendertesting::verifyStillShows(render, before);
     }
+}
+
+void tst_frmLargeRender::keyboardComesBackUntilTheUserActs_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("renderTakesIt");
+    QTest::newRow("none: the render window takes it back") << QString() << true;
+    QTest::newRow("a click in the catalog keeps the catalog") << "click in the catalog" << false;
+    QTest::newRow("after a key in the render window") << "key in the render window" << false;
+}
+
+// The catalog getting the keyboard before the user did anything is the
+// window manager's doing, as when a window of the program goes: the render
+// window takes it back. Once the user clicks or types, the keyboard goes
+// where the user sends it.
+void tst_frmLargeRender::keyboardComesBackUntilTheUserActs()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, renderTakesIt);
+    frmLargeRender* render = drawn();
+    QTRY_VERIFY(render->isActiveWindow());
+    if (input == QLatin1String("click in the catalog"))
+        QTest::mouseClick(m_catalog->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+    else if (input == QLatin1String("key in the render window"))
+        QTest::keyClick(render->windowHandle(), Qt::Key_Shift);
+    m_catalog->activateWindow();
+    // The catalog's activation is handled first.
+    settle();
+    if (renderTakesIt) {
+        QTRY_VERIFY(render->isActiveWindow());
+        return;
+    }
+    QTRY_VERIFY(m_catalog->isActiveWindow());
+    // The render window's request, and its answer, would have come by now.
+    settle();
+    settle();
+    QVERIFY(m_catalog->isActiveWindow());
 }
 
 // A right click and S that arrive while the render starts are handled once

@@ -11,18 +11,21 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,6 +71,7 @@ private slots:
     void dialogsTakeTheKeyboard_data();
     void dialogsTakeTheKeyboard();
     void backToCatalogKeepsTheNativeWindow();
+    void lateWindowManagerLeavesTheKeyboardHere();
 
 private:
     frmLargeRender* drawnRender();
@@ -421,6 +425,40 @@ void tst_RenderX11::backToCatalogKeepsTheNativeWindow()
     QCOMPARE(render->internalWinId(), shown);
     QCOMPARE(drawnRender(), render);
     QCOMPARE(render->internalWinId(), shown);
+}
+
+// On a loaded machine the window manager may take the render window in only
+// after the size dialog and the progress window have gone: the render window
+// still takes the keyboard, and the catalog never has it on the way.
+void tst_RenderX11::lateWindowManagerLeavesTheKeyboardHere()
+{
+    const qint64 manager = qEnvironmentVariableIntValue("PELLUMARA_WINDOW_MANAGER_PID");
+    if (manager <= 0)
+        QSKIP("needs a window manager to hold up");
+    QDialog sizeDialog(m_catalog);
+    sizeDialog.setWindowModality(Qt::ApplicationModal);
+    sizeDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sizeDialog, 20000));
+    sizeDialog.activateWindow();
+    QTRY_VERIFY(sizeDialog.isActiveWindow());
+    bool catalogActivated = false;
+    const QMetaObject::Connection watch = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+        [this, &catalogActivated](QWindow* window) {
+            catalogActivated = catalogActivated || window == m_catalog->windowHandle();
+        });
+    const auto disconnectWatch = qScopeGuard([watch] { disconnect(watch); });
+
+    // The window manager handles nothing while the dialog's OK does its work.
+    QCOMPARE(::kill(static_cast<pid_t>(manager), SIGSTOP), 0);
+    auto resume = qScopeGuard([manager] { ::kill(static_cast<pid_t>(manager), SIGCONT); });
+    frmLargeRender* render = frmLargeRender::showOwnedBy(m_catalog, QSize(320, 200));
+    sizeDialog.close();
+    render->DrawBack();
+    resume.dismiss();
+    QCOMPARE(::kill(static_cast<pid_t>(manager), SIGCONT), 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(render->isActiveWindow(),
+        "the render window did not take the keyboard", 20000);
+    QVERIFY2(!catalogActivated, "the catalog had the keyboard on the way");
 }
 
 QTEST_MAIN(tst_RenderX11)
