@@ -9,7 +9,11 @@
 KeyboardClaim::KeyboardClaim(QWidget* window)
     : QObject(window)
     , m_window(window)
+    , m_ask(new QTimer(this))
 {
+    m_ask->setSingleShot(true);
+    m_ask->setInterval(0);
+    connect(m_ask, &QTimer::timeout, this, &KeyboardClaim::ask);
 }
 
 void KeyboardClaim::start(QWidget* ownerWindow)
@@ -49,15 +53,14 @@ void KeyboardClaim::end()
 // then.
 void KeyboardClaim::askLater()
 {
-    if (m_asking)
-        return;
-    m_asking = true;
-    QTimer::singleShot(0, this, [this] {
-        m_asking = false;
-        if (m_active && m_window->isVisible() && QApplication::activeModalWidget() == nullptr
-            && QApplication::activePopupWidget() == nullptr)
-            m_window->activateWindow();
-    });
+    m_ask->start();
+}
+
+void KeyboardClaim::ask()
+{
+    if (m_active && m_window->isVisible() && QApplication::activeModalWidget() == nullptr
+        && QApplication::activePopupWidget() == nullptr)
+        m_window->activateWindow();
 }
 
 bool KeyboardClaim::eventFilter(QObject* watched, QEvent* event)

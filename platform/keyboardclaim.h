@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QTimer;
 class QWidget;
 class QWindow;
 
@@ -31,10 +32,12 @@ private:
     void watch(QObject* object);
     void end();
     void askLater();
+    void ask();
 
     QWidget* m_window;
     QList<QPointer<QObject>> m_watched;
     QPointer<QWidget> m_owner;
     bool m_active = false;
-    bool m_asking = false;
+    // Asks once; activations that come before it are one request.
+    QTimer* m_ask;
 };
