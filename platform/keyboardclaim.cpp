@@ -49,13 +49,6 @@ void KeyboardClaim::end()
     m_owner = nullptr;
 }
 
-// Once the event at hand is done with: the owner's activation is complete by
-// then.
-void KeyboardClaim::askLater()
-{
-    m_ask->start();
-}
-
 void KeyboardClaim::ask()
 {
     if (m_active && m_window->isVisible() && QApplication::activeModalWidget() == nullptr
@@ -72,6 +65,8 @@ bool KeyboardClaim::eventFilter(QObject* watched, QEvent* event)
         || (watched == m_window && type == QEvent::Hide))
         end();
     else if (watched == m_owner && type == QEvent::WindowActivate)
-        askLater();
+        // Once the event at hand is done with: the owner's activation is
+        // complete by then.
+        m_ask->start();
     return false;
 }

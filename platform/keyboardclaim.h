@@ -31,7 +31,6 @@ protected:
 private:
     void watch(QObject* object);
     void end();
-    void askLater();
     void ask();
 
     QWidget* m_window;
